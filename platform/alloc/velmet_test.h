@@ -1,0 +1,28 @@
+#pragma once
+
+// Test interface of the allocator library: makes chosen allocations fail so that
+// callers' null-allocation paths can be exercised. Failures are armed per thread,
+// so allocations of other threads (a GUI toolkit's, for instance) are untouched.
+
+namespace velmet_test {
+
+// Lets the calling thread's next `successes` allocations succeed, then makes the
+// following `failures` allocations return null.
+void failAllocations(long successes, long failures = 1);
+
+// Disarms any failure armed on the calling thread.
+void stopFailing();
+
+// Number of allocations that returned null because of an armed failure on this thread.
+long failedAllocations();
+
+// Arms failures for the lifetime of the object.
+class ScopedAllocationFailure {
+public:
+    explicit ScopedAllocationFailure(long successes, long failures = 1) { failAllocations(successes, failures); }
+    ~ScopedAllocationFailure() { stopFailing(); }
+    ScopedAllocationFailure(const ScopedAllocationFailure&) = delete;
+    ScopedAllocationFailure& operator=(const ScopedAllocationFailure&) = delete;
+};
+
+} // namespace velmet_test
