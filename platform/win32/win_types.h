@@ -30,6 +30,7 @@ using LPDWORD = DWORD*;
 using HANDLE = void*;
 using HINSTANCE = HANDLE;
 using HMODULE = HANDLE;
+using HWND = HANDLE;
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;

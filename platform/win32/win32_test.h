@@ -1,0 +1,27 @@
+#pragma once
+
+// Test interface of the Win32 stand-in: lets tests set up what the machine would otherwise decide.
+
+#include <optional>
+#include <string>
+
+namespace win32_test {
+
+// Makes SHGetFolderPathA(CSIDL_PERSONAL) report the given Linux folder, or fail when it is nullopt
+// (a machine without a documents folder), until endDocumentsFolderOverride.
+void overrideDocumentsFolder(const std::optional<std::string>& hostFolder);
+void endDocumentsFolderOverride();
+
+// The override for the lifetime of a scope.
+class ScopedDocumentsFolder {
+public:
+    explicit ScopedDocumentsFolder(const std::optional<std::string>& hostFolder)
+    {
+        overrideDocumentsFolder(hostFolder);
+    }
+    ~ScopedDocumentsFolder() { endDocumentsFolderOverride(); }
+    ScopedDocumentsFolder(const ScopedDocumentsFolder&) = delete;
+    ScopedDocumentsFolder& operator=(const ScopedDocumentsFolder&) = delete;
+};
+
+} // namespace win32_test
