@@ -1,7 +1,7 @@
 #include "platform/win32/current_directory.h"
 
 #include "platform/win32/host_error.h"
-#include "platform/win32/last_error.h"
+#include "platform/win32/host_path_call.h"
 #include "platform/win32/path_translation.h"
 
 #include <unistd.h>
@@ -35,14 +35,5 @@ DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer)
 
 BOOL SetCurrentDirectoryA(LPCSTR lpPathName)
 {
-    if (lpPathName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const std::string hostPath = win32::toHostPath(lpPathName);
-    if (chdir(hostPath.c_str()) != 0) {
-        win32::setLastErrorFromErrno(hostPath);
-        return FALSE;
-    }
-    return TRUE;
+    return win32::callOnHostPath(lpPathName, [](const std::string& hostPath) { return chdir(hostPath.c_str()); });
 }

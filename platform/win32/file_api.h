@@ -1,0 +1,61 @@
+#pragma once
+
+// Files and pipes through handles: CreateFileA and the calls on the handle it gives.
+
+#include "platform/win32/close_handle.h"
+#include "platform/win32/file_attributes.h"
+#include "platform/win32/win_types.h"
+
+struct SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+// Overlapped input and output is not offered: the calls take null.
+struct OVERLAPPED;
+using LPOVERLAPPED = OVERLAPPED*;
+
+inline constexpr DWORD GENERIC_READ = 0x80000000;
+inline constexpr DWORD GENERIC_WRITE = 0x40000000;
+inline constexpr DWORD DELETE = 0x00010000;
+
+inline constexpr DWORD FILE_SHARE_READ = 0x00000001;
+inline constexpr DWORD FILE_SHARE_WRITE = 0x00000002;
+inline constexpr DWORD FILE_SHARE_DELETE = 0x00000004;
+
+inline constexpr DWORD CREATE_NEW = 1;
+inline constexpr DWORD CREATE_ALWAYS = 2;
+inline constexpr DWORD OPEN_EXISTING = 3;
+inline constexpr DWORD OPEN_ALWAYS = 4;
+inline constexpr DWORD TRUNCATE_EXISTING = 5;
+
+inline constexpr DWORD FILE_BEGIN = 0;
+inline constexpr DWORD FILE_CURRENT = 1;
+inline constexpr DWORD FILE_END = 2;
+
+inline constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFF;
+inline constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
+
+// Opens or creates a file (a Windows-form path) or connects to a named pipe ("\\.\pipe\NAME").
+// The share mode is honoured among the process's own opens. INVALID_HANDLE_VALUE on failure.
+HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
+                   DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
+
+// Reads up to the count from a file (less only at its end) or what one message of a pipe holds.
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+              LPOVERLAPPED lpOverlapped);
+// Writes the bytes to a file, or sends them to a pipe as one message.
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+               LPOVERLAPPED lpOverlapped);
+// The low 32 bits of the size, the high ones into lpFileSizeHigh when given; INVALID_FILE_SIZE on failure.
+DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
+// Moves the file pointer; returns the low 32 bits of the new position (the high ones into
+// lpDistanceToMoveHigh when given), INVALID_SET_FILE_POINTER on failure.
+DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh, DWORD dwMoveMethod);
+BOOL FlushFileBuffers(HANDLE hFile);
+
+BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
+BOOL DeleteFileA(LPCSTR lpFileName);
