@@ -1,0 +1,186 @@
+#include "platform/win32/crt.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+using Limits = std::numeric_limits<double>;
+
+// Every finite double is a decimal fraction with at most this many digits on each side.
+constexpr int maxIntegerDigits = Limits::max_exponent10 + 1;
+constexpr int maxFractionDigits = Limits::digits - Limits::min_exponent;
+constexpr int maxSignificantDigits = 767;
+
+// The exact decimal value of a finite magnitude: its significant digits without leading
+// and trailing zeros, and the position of the decimal point relative to the first of them.
+struct ExactDigits {
+    explicit ExactDigits(double magnitude);
+
+    char digit(int index) const { return index < length ? text[index] : '0'; }
+
+    char text[maxIntegerDigits + maxFractionDigits];
+    int length = 0;
+    int point = 0;
+};
+
+ExactDigits::ExactDigits(double magnitude)
+{
+    char printed[maxIntegerDigits + 1 + maxFractionDigits + 1];
+    std::snprintf(printed, sizeof printed, "%.*f", maxFractionDigits, magnitude);
+    int integerDigits = 0;
+    int leadingZeros = 0;
+    bool inFraction = false;
+    for (const char* c = printed; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') { // the decimal point, whatever character the locale uses
+            inFraction = true;
+            continue;
+        }
+        integerDigits += inFraction ? 0 : 1;
+        if (length == 0 && *c == '0')
+            ++leadingZeros;
+        else
+            text[length++] = *c;
+    }
+    while (length > 0 && text[length - 1] == '0')
+        --length;
+    point = length == 0 ? 0 : integerDigits - leadingZeros;
+}
+
+// Bounded writing of a NUL-terminated text into a caller's buffer.
+class TextOut {
+public:
+    TextOut(char* buffer, std::size_t size) : buffer_(buffer), size_(size) {}
+
+    void put(char c)
+    {
+        if (used_ + 1 < size_)
+            buffer_[used_] = c;
+        else
+            fits_ = false;
+        ++used_;
+    }
+    void put(const char* text, int length) { std::for_each(text, text + length, [this](char c) { put(c); }); }
+
+    // Ends the text; on overflow the buffer holds the empty text and ERANGE is returned.
+    errno_t finish()
+    {
+        buffer_[fits_ ? used_ : 0] = '\0';
+        return fits_ ? 0 : ERANGE;
+    }
+
+private:
+    char* buffer_;
+    std::size_t size_;
+    std::size_t used_ = 0;
+    bool fits_ = true;
+};
+
+// The first `count` digits of `exact` (none when count <= 0), rounded half away from zero at
+// the next digit. A carry out of the first digit gives 1 followed by zeros and moves the
+// point one place right; the digits then number count + 1 when `growOnCarry`, else count.
+struct RoundedDigits {
+    RoundedDigits(const ExactDigits& exact, int count, bool growOnCarry);
+
+    char text[maxIntegerDigits + maxFractionDigits + 1];
+    int length = 0;
+    int point = 0;
+};
+
+RoundedDigits::RoundedDigits(const ExactDigits& exact, int count, bool growOnCarry)
+{
+    point = exact.point;
+    const bool roundUp = count >= 0 && exact.digit(count) >= '5';
+    length = std::max(count, 0);
+    for (int i = 0; i < length; ++i)
+        text[i] = exact.digit(i);
+    if (!roundUp)
+        return;
+    int i = length - 1;
+    for (; i >= 0 && text[i] == '9'; --i)
+        text[i] = '0';
+    if (i >= 0) {
+        ++text[i];
+        return;
+    }
+    // Every digit carried: 0.96 -> 1.0, 999 -> 1000.
+    std::fill(text, text + length, '0');
+    if (growOnCarry || length == 0)
+        text[length++] = '0';
+    text[0] = '1';
+    ++point;
+}
+
+void putExponent(TextOut& out, int exponent)
+{
+    char text[8];
+    const int length = std::snprintf(text, sizeof text, "e%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    out.put(text, length);
+}
+
+} // namespace
+
+int _stricmp(const char* left, const char* right)
+{
+    const auto fold = [](char c) -> int {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+    };
+    for (;; ++left, ++right) {
+        const int difference = fold(*left) - fold(*right);
+        if (difference != 0 || *left == '\0')
+            return difference;
+    }
+}
+
+errno_t _gcvt_s(char* buffer, std::size_t size, double value, int digits)
+{
+    if (buffer == nullptr || size == 0 || digits < 1 || digits > maxSignificantDigits)
+        return EINVAL;
+    TextOut out(buffer, size);
+    if (value < 0)
+        out.put('-');
+    if (std::isnan(value)) {
+        out.put("nan", 3);
+        return out.finish();
+    }
+    if (std::isinf(value)) {
+        out.put("inf", 3);
+        return out.finish();
+    }
+    const RoundedDigits rounded(ExactDigits(std::fabs(value)), digits, false);
+    const bool fixed = rounded.point >= 0 && rounded.point <= digits;
+    const int integerDigits = fixed ? rounded.point : 1;
+    int fractionEnd = rounded.length;
+    while (fractionEnd > integerDigits && rounded.text[fractionEnd - 1] == '0')
+        --fractionEnd;
+    if (integerDigits == 0)
+        out.put('0');
+    out.put(rounded.text, integerDigits);
+    out.put('.');
+    out.put(rounded.text + integerDigits, fractionEnd - integerDigits);
+    if (!fixed)
+        putExponent(out, rounded.point - 1);
+    return out.finish();
+}
+
+errno_t _fcvt_s(char* buffer, std::size_t size, double value, int count, int* decimalPoint, int* sign)
+{
+    if (buffer == nullptr || size == 0 || decimalPoint == nullptr || sign == nullptr || count < 0 ||
+        count > maxFractionDigits || !std::isfinite(value)) {
+        if (buffer != nullptr && size != 0)
+            buffer[0] = '\0';
+        return EINVAL;
+    }
+    const ExactDigits exact(std::fabs(value));
+    const RoundedDigits rounded(exact, exact.length == 0 ? -1 : exact.point + count, true);
+    TextOut out(buffer, size);
+    out.put(rounded.text, rounded.length);
+    *decimalPoint = rounded.length == 0 ? -count : rounded.point;
+    *sign = value < 0 ? 1 : 0;
+    return out.finish();
+}
