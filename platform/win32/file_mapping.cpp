@@ -4,6 +4,7 @@
 #include "platform/win32/host_error.h"
 #include "platform/win32/io_object.h"
 #include "platform/win32/last_error.h"
+#include "platform/win32/process_wide.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -68,8 +69,7 @@ private:
 
 ViewTable& viewTable()
 {
-    static ViewTable table;
-    return table;
+    return win32::processWide<ViewTable>();
 }
 
 std::uint64_t combine(DWORD high, DWORD low)
