@@ -132,16 +132,6 @@ void addLine(const char* label, const char16_t* text)
     appendLine(u"%-20S\t%s", label, text);
 }
 
-int formatWide(char16_t* out, std::size_t size, const char16_t* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    const int written = vswprintf_s(out, size, format, args);
-    va_end(args);
-    return written;
-}
-
-
 void clearLines()
 {
     for (Page& page : state.pages)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 namespace core {
@@ -51,11 +50,6 @@ void addLine(const char* label, float value);
 void addLine(const char* label, const float (&values)[3]);
 void addLine(const char* label, const float (&values)[4]);
 void addLine(const char* label, const char16_t* text);
-
-// Formats with the Windows wide conventions ("%S" narrow text, "%s" wide) into out,
-// which holds size characters; returns the characters written, or -1 with the empty
-// text when the text does not fit.
-int formatWide(char16_t* out, std::size_t size, const char16_t* format, ...);
 
 // Empties all three pages.
 void clearLines();
