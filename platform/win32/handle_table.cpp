@@ -2,6 +2,7 @@
 
 #include "platform/win32/close_handle.h"
 #include "platform/win32/last_error.h"
+#include "platform/win32/process_wide.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,8 +60,7 @@ private:
 
 HandleTable& handleTable()
 {
-    static HandleTable table;
-    return table;
+    return win32::processWide<HandleTable>();
 }
 
 } // namespace

@@ -40,8 +40,6 @@ DWORD errorFromErrno(int error)
         return ERROR_ACCESS_DENIED;
     case EEXIST:
         return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY:
-        return ERROR_DIR_NOT_EMPTY;
     case ENOSPC:
     case EDQUOT:
         return ERROR_DISK_FULL;

@@ -1,22 +1,15 @@
 #include "platform/win32/path_translation.h"
 
+#include "platform/win32/ascii_case.h"
 #include "platform/win32/directory_listing.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace win32 {
 namespace {
-
-bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool exists(const std::string& hostPath)
 {
@@ -32,7 +25,7 @@ std::optional<std::string> findIgnoringCase(const std::string& hostFolder, std::
     if (!readDirectoryNames(hostFolder.empty() ? "." : hostFolder, names))
         return std::nullopt;
     const auto match = std::find_if(names.begin(), names.end(),
-                                    [&](const std::string& name) { return sameIgnoringAsciiCase(name, wanted); });
+                                    [&](const std::string& name) { return equalIgnoringAsciiCase(name, wanted); });
     if (match == names.end())
         return std::nullopt;
     return *match;

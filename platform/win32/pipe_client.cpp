@@ -7,7 +7,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -64,7 +63,7 @@ HANDLE connectPipe(std::string_view windowsName, DWORD access)
         return INVALID_HANDLE_VALUE;
     }
     if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        SetLastError(errno == EAGAIN ? ERROR_PIPE_BUSY : ERROR_FILE_NOT_FOUND);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     return addHandle(std::make_shared<PipeObject>(std::move(fd), access));

@@ -1,6 +1,7 @@
 #include "platform/win32/share_modes.h"
 
 #include "platform/win32/file_api.h"
+#include "platform/win32/process_wide.h"
 
 #include <algorithm>
 #include <mutex>
@@ -67,8 +68,7 @@ private:
 
 ShareTable& shareTable()
 {
-    static ShareTable table;
-    return table;
+    return win32::processWide<ShareTable>();
 }
 
 } // namespace

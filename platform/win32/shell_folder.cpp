@@ -1,6 +1,7 @@
 #include "platform/win32/shell_folder.h"
 
 #include "platform/win32/path_translation.h"
+#include "platform/win32/process_wide.h"
 #include "platform/win32/win32_test.h"
 
 #include <cstdlib>
@@ -21,8 +22,7 @@ struct DocumentsOverride {
 
 DocumentsOverride& documentsOverride()
 {
-    static DocumentsOverride instance;
-    return instance;
+    return win32::processWide<DocumentsOverride>();
 }
 
 std::optional<std::string> environmentValue(const char* name)

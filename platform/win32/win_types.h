@@ -2,6 +2,7 @@
 
 // Basic types and values of the Win32 stand-in, with their Windows names and values.
 
+#include <cstddef>
 #include <cstdint>
 
 using BOOL = int;
@@ -14,6 +15,7 @@ using LONG = std::int32_t;
 using ULONG = std::uint32_t;
 using LONG_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
+using SIZE_T = std::size_t;
 using HRESULT = std::int32_t;
 using CHAR = char;
 // Wide text is UTF-16 as on Windows; Linux's wchar_t is 32 bits wide.

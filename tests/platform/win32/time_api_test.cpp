@@ -11,14 +11,18 @@ TEST(TimeApi, LocalTimeIsTheWallClockInTheLocalZone)
     const std::time_t before = std::time(nullptr);
     SYSTEMTIME now {};
     GetLocalTime(&now);
-    std::tm expected {};
-    localtime_r(&before, &expected);
-    EXPECT_EQ(now.wYear, expected.tm_year + 1900);
-    EXPECT_EQ(now.wMonth, expected.tm_mon + 1);
-    EXPECT_EQ(now.wDay, expected.tm_mday);
-    EXPECT_EQ(now.wDayOfWeek, expected.tm_wday);
-    EXPECT_EQ(now.wHour, expected.tm_hour);
-    EXPECT_NEAR(now.wMinute * 60 + now.wSecond, expected.tm_min * 60 + expected.tm_sec, 2);
+    std::tm local {};
+    local.tm_year = now.wYear - 1900;
+    local.tm_mon = now.wMonth - 1;
+    local.tm_mday = now.wDay;
+    local.tm_hour = now.wHour;
+    local.tm_min = now.wMinute;
+    local.tm_sec = now.wSecond;
+    local.tm_isdst = -1;
+    const std::time_t reported = std::mktime(&local);
+    EXPECT_GE(reported, before);
+    EXPECT_LE(reported, before + 2);
+    EXPECT_EQ(now.wDayOfWeek, local.tm_wday);
     EXPECT_LT(now.wMilliseconds, 1000);
 }
 
