@@ -1,6 +1,7 @@
 #pragma once
 
-// Narrow text of the window system is UTF-8, wide text UTF-16.
+// Narrow text of the window system is UTF-8, wide text UTF-16; text that does not convert
+// comes out empty.
 
 #include <algorithm>
 #include <string>

@@ -7,14 +7,13 @@
 #include <cstdint>
 
 // Handles of the window system and of GDI are small integers carried in a pointer.
-struct HWND__;
+// HWND is the base types' own (a HANDLE), since the shell's calls take an owner window too.
 struct HMENU__;
 struct HICON__;
 struct HBITMAP__;
 struct HDC__;
 struct HBRUSH__;
 struct HGDIOBJ__;
-using HWND = HWND__*;
 using HMENU = HMENU__*;
 using HICON = HICON__*;
 using HCURSOR = HICON;

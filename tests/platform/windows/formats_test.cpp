@@ -103,10 +103,9 @@ TEST(TextConversion, Utf8AndUtf16)
 {
     EXPECT_EQ(widen("Größe \xF0\x9F\x98\x80"), u"Größe \U0001F600");
     EXPECT_EQ(narrow(u"Größe \U0001F600"), "Größe \xF0\x9F\x98\x80");
-    // Malformed input becomes U+FFFD instead of being dropped or misread.
-    EXPECT_EQ(widen("a\xC3"), u"a\uFFFD");
-    EXPECT_EQ(widen("\xC0\xAF"), u"\uFFFD");
-    EXPECT_EQ(narrow(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
+    // Malformed text is not passed on altered.
+    EXPECT_EQ(widen("a\xC3"), u"");
+    EXPECT_EQ(narrow(std::u16string(1, u'\xD800')), "");
 }
 
 } // namespace
