@@ -1,0 +1,101 @@
+// The default processing every window gets for the messages its procedure leaves alone.
+
+#include "platform/windows/gdi.h"
+#include "platform/windows/message_queue.h"
+#include "platform/windows/text.h"
+#include "platform/windows/window.h"
+#include "platform/windows/window_object.h"
+
+#include <algorithm>
+
+using namespace winsys;
+
+namespace {
+
+LRESULT copyTextOut(const Window& window, WPARAM size, LPARAM buffer)
+{
+    if (size == 0 || !buffer)
+        return 0;
+    if (window.windowClass->wide)
+        return GetWindowTextW(window.handle, reinterpret_cast<LPWSTR>(buffer), static_cast<int>(size));
+    return GetWindowTextA(window.handle, reinterpret_cast<LPSTR>(buffer), static_cast<int>(size));
+}
+
+LRESULT systemCommand(HWND handle, WPARAM command)
+{
+    switch (command & 0xFFF0) {
+    case SC_CLOSE:
+        SendMessageA(handle, WM_CLOSE, 0, 0);
+        break;
+    case SC_MINIMIZE:
+        ShowWindow(handle, SW_MINIMIZE);
+        break;
+    case SC_RESTORE:
+        ShowWindow(handle, SW_RESTORE);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT setIcon(Window& window, WPARAM kind, LPARAM icon)
+{
+    HICON& slot = kind == ICON_BIG ? window.bigIcon : window.smallIcon;
+    HICON previous = slot;
+    slot = reinterpret_cast<HICON>(icon);
+    notifyDisplay(window.handle, WindowChange::Icon);
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+} // namespace
+
+LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* window = findWindow(handle);
+    if (!window)
+        return 0;
+    switch (message) {
+    case WM_CLOSE:
+        DestroyWindow(handle);
+        return 0;
+    case WM_SYSCOMMAND:
+        return systemCommand(handle, wParam);
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        if (BeginPaint(handle, &paint))
+            EndPaint(handle, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+    case WM_ICONERASEBKGND:
+        return 1;
+    case WM_SETTEXT:
+        if (window->windowClass->wide)
+            SetWindowTextW(handle, reinterpret_cast<LPCWSTR>(lParam));
+        else
+            SetWindowTextA(handle, reinterpret_cast<LPCSTR>(lParam));
+        return TRUE;
+    case WM_GETTEXT:
+        return copyTextOut(*window, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(window->windowClass->wide ? window->text.size() : narrow(window->text).size());
+    case WM_SETICON:
+        return setIcon(*window, wParam, lParam);
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->bigIcon : window->smallIcon);
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<LRESULT>(window->windowClass->icon);
+    case WM_KEYDOWN:
+        if (wParam == VK_F1)
+            SendMessageA(handle, WM_HELP, 0, 0);
+        return 0;
+    case WM_HELP:
+        // Help goes up to the first window that answers it.
+        if (window->parent)
+            return SendMessageA(window->parent, WM_HELP, wParam, lParam);
+        return 0;
+    default:
+        return 0;
+    }
+}

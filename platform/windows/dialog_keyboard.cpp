@@ -1,0 +1,72 @@
+// The dialog manager's keyboard: Tab moves between tab stops, Enter presses the default
+// button, Escape is Cancel; other input goes to the control it is for.
+
+#include "platform/windows/dialog.h"
+
+#include "platform/windows/message_queue.h"
+#include "platform/windows/window.h"
+#include "platform/windows/window_object.h"
+
+namespace {
+
+void pressButton(HWND dialog, int id)
+{
+    HWND button = GetDlgItem(dialog, id);
+    if (button && !IsWindowEnabled(button))
+        return;
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+// Enter: a push button with the focus is pressed, else the dialog's default button, else OK.
+void pressDefault(HWND dialog)
+{
+    HWND focus = GetFocus();
+    bool focusIsPushButton = focus && winsys::isDescendant(dialog, focus) &&
+                             (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+    if (focusIsPushButton) {
+        pressButton(dialog, GetDlgCtrlID(focus));
+        return;
+    }
+    LRESULT defaultId = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+    pressButton(dialog, HIWORD(static_cast<std::uintptr_t>(defaultId)) == DC_HASDEFID
+                            ? LOWORD(static_cast<std::uintptr_t>(defaultId))
+                            : IDOK);
+}
+
+void moveFocus(HWND dialog, bool backwards)
+{
+    HWND focus = GetFocus();
+    HWND next = GetNextDlgTabItem(dialog, winsys::isDescendant(dialog, focus) ? focus : nullptr, backwards);
+    if (next)
+        SetFocus(next);
+}
+
+} // namespace
+
+BOOL IsDialogMessageA(HWND dialog, MSG* message)
+{
+    if (!IsWindow(dialog) || !message || (message->hwnd != dialog && !winsys::isDescendant(dialog, message->hwnd)))
+        return FALSE;
+    if (message->message == WM_KEYDOWN) {
+        LRESULT wants = SendMessageA(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
+        if (!(wants & DLGC_WANTALLKEYS)) {
+            switch (message->wParam) {
+            case VK_TAB:
+                if (wants & DLGC_WANTTAB)
+                    break;
+                moveFocus(dialog, GetKeyState(static_cast<int>(VK_SHIFT)) < 0);
+                return TRUE;
+            case VK_RETURN:
+                pressDefault(dialog);
+                return TRUE;
+            case VK_ESCAPE:
+                pressButton(dialog, IDCANCEL);
+                return TRUE;
+            default:
+                break;
+            }
+        }
+    }
+    DispatchMessageA(message);
+    return TRUE;
+}

@@ -1,0 +1,198 @@
+// Sending and posting: the thread's one queue and the text thunks between narrow and wide windows.
+
+#include "platform/windows/message_queue.h"
+
+#include "platform/win32/last_error.h"
+#include "platform/windows/messages.h"
+#include "platform/windows/text.h"
+#include "platform/windows/window_object.h"
+
+#include <array>
+#include <deque>
+#include <vector>
+
+using namespace winsys;
+
+namespace {
+
+constexpr DWORD errorInvalidWindowHandle = 1400;
+
+struct Queue {
+    std::deque<MSG> messages;
+    bool quitPosted = false;
+    int quitCode = 0;
+    DWORD time = 0;
+    std::array<bool, 256> keysDown{};
+};
+
+Queue& queue()
+{
+    static Queue instance;
+    return instance;
+}
+
+bool carriesText(UINT message)
+{
+    return message == WM_SETTEXT || message == WM_GETTEXT || message == LB_ADDSTRING || message == LB_GETTEXT;
+}
+
+std::u16string convertText(std::string_view text)
+{
+    return widen(text);
+}
+
+std::string convertText(std::u16string_view text)
+{
+    return narrow(text);
+}
+
+// Calls a procedure whose text convention differs from the caller's, converting the text both ways.
+template <typename FromChar, typename ToChar>
+LRESULT callConverted(const Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    using To = std::basic_string<ToChar>;
+    using From = std::basic_string<FromChar>;
+    if (message == WM_SETTEXT || message == LB_ADDSTRING) {
+        auto* in = reinterpret_cast<const FromChar*>(lParam);
+        To converted = in ? convertText(std::basic_string_view<FromChar>(in)) : To();
+        return window.procedure(window.handle, message, wParam, reinterpret_cast<LPARAM>(converted.c_str()));
+    }
+    LRESULT length = message == WM_GETTEXT ? window.procedure(window.handle, WM_GETTEXTLENGTH, 0, 0)
+                                           : window.procedure(window.handle, LB_GETTEXTLEN, wParam, 0);
+    if (length < 0 || !lParam)
+        return length;
+    std::vector<ToChar> buffer(static_cast<std::size_t>(length) + 1);
+    WPARAM size = message == WM_GETTEXT ? buffer.size() : wParam;
+    LRESULT copied = window.procedure(window.handle, message, size, reinterpret_cast<LPARAM>(buffer.data()));
+    if (copied < 0)
+        return copied;
+    From out = convertText(std::basic_string_view<ToChar>(buffer.data(), static_cast<std::size_t>(copied)));
+    auto* target = reinterpret_cast<FromChar*>(lParam);
+    std::size_t count = out.size();
+    if (message == WM_GETTEXT)
+        count = wParam == 0 ? 0 : std::min<std::size_t>(count, wParam - 1);
+    std::copy_n(out.begin(), count, target);
+    if (message != WM_GETTEXT || wParam != 0)
+        target[count] = 0;
+    return static_cast<LRESULT>(count);
+}
+
+LRESULT send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, bool callerWide)
+{
+    Window* window = findWindow(handle);
+    if (!window) {
+        SetLastError(errorInvalidWindowHandle);
+        return 0;
+    }
+    if (!window->procedure)
+        return 0;
+    bool targetWide = window->windowClass->wide;
+    if (callerWide == targetWide || !carriesText(message))
+        return window->procedure(handle, message, wParam, lParam);
+    if (callerWide)
+        return callConverted<char16_t, char>(*window, message, wParam, lParam);
+    return callConverted<char, char16_t>(*window, message, wParam, lParam);
+}
+
+bool matches(const MSG& message, HWND window, UINT first, UINT last)
+{
+    bool windowMatches = !window || message.hwnd == window || isDescendant(window, message.hwnd);
+    bool rangeMatches = (first == 0 && last == 0) || (message.message >= first && message.message <= last);
+    return windowMatches && rangeMatches;
+}
+
+// Takes the first matching message off the queue (or only looks at it), keeping the key states.
+bool take(MSG* out, HWND window, UINT first, UINT last, bool remove)
+{
+    Queue& q = queue();
+    for (auto it = q.messages.begin(); it != q.messages.end(); ++it) {
+        if (!matches(*it, window, first, last))
+            continue;
+        *out = *it;
+        if (remove) {
+            q.messages.erase(it);
+            if (out->message == WM_KEYDOWN || out->message == WM_KEYUP)
+                q.keysDown[out->wParam & 0xFF] = out->message == WM_KEYDOWN;
+        }
+        return true;
+    }
+    if (q.quitPosted) {
+        *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, q.time, {}};
+        if (remove)
+            q.quitPosted = false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace winsys {
+
+void resetMessageQueue()
+{
+    queue() = Queue();
+}
+
+} // namespace winsys
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return send(window, message, wParam, lParam, false);
+}
+
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return send(window, message, wParam, lParam, true);
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window && !findWindow(window)) {
+        SetLastError(errorInvalidWindowHandle);
+        return FALSE;
+    }
+    Queue& q = queue();
+    q.messages.push_back(MSG{window, message, wParam, lParam, ++q.time, {}});
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode)
+{
+    queue().quitPosted = true;
+    queue().quitCode = exitCode;
+}
+
+BOOL GetMessageA(MSG* message, HWND window, UINT first, UINT last)
+{
+    for (;;) {
+        if (take(message, window, first, last, true))
+            return message->message == WM_QUIT ? FALSE : TRUE;
+        Display* display = currentDisplay();
+        if (!display || !display->waitForInput())
+            return -1;
+    }
+}
+
+BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove)
+{
+    return take(message, window, first, last, remove & PM_REMOVE) ? TRUE : FALSE;
+}
+
+BOOL TranslateMessage(const MSG*)
+{
+    // Character messages are not used by the controls of this window system.
+    return FALSE;
+}
+
+LRESULT DispatchMessageA(const MSG* message)
+{
+    if (!message || !message->hwnd)
+        return 0;
+    return SendMessageA(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+SHORT GetKeyState(int key)
+{
+    return queue().keysDown[static_cast<unsigned>(key) & 0xFF] ? static_cast<SHORT>(0x8000) : 0;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+// The window system's own record of a window, shared by the files that implement it.
+
+#include "platform/windows/display.h"
+#include "platform/windows/user_types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace winsys {
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC procedure = nullptr;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    // The built-in classes take wide text in their messages.
+    bool wide = false;
+};
+
+// What a class keeps beside the common fields (button state, list items, dialog state...).
+struct WindowData {
+    virtual ~WindowData() = default;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<const WindowClass> windowClass;
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::u16string text;
+    // Relative to the parent's client area; in screen coordinates for a top-level window.
+    RECT rect{};
+    HWND parent = nullptr;
+    HWND owner = nullptr;
+    // In creation order, which is the tab order of a dialog's controls.
+    std::vector<HWND> children;
+    int id = 0;
+    HMENU menu = nullptr;
+    HINSTANCE instance = nullptr;
+    LONG userData = 0;
+    // A dialog procedure's answer to the message in hand (DWLP_MSGRESULT).
+    LONG messageResult = 0;
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    bool destroying = false;
+    std::unique_ptr<WindowData> data;
+};
+
+// The live window behind a handle, or null.
+Window* findWindow(HWND handle);
+
+// The data a class keeps, or null when the window has none of that type.
+template <typename Data>
+Data* windowData(HWND handle)
+{
+    Window* window = findWindow(handle);
+    return window ? dynamic_cast<Data*>(window->data.get()) : nullptr;
+}
+
+// The non-client insets a style gives: frame, caption, menu bar, border, scroll bar.
+RECT nonClientInsets(DWORD style, DWORD exStyle, bool hasMenu);
+
+// The client area in the window's own client coordinates (0, 0 at its top-left).
+RECT clientRect(const Window& window);
+
+// True when window is child or a descendant of parent.
+bool isDescendant(HWND parent, HWND child);
+
+// Tells the display, if any, what changed.
+void notifyDisplay(HWND window, WindowChange change);
+
+// Sets the text and tells the display.
+void setWindowText(HWND window, std::u16string text);
+
+// The dialog manager's procedure for all dialogs; DefDlgProcA is its default part.
+LRESULT dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Registers the classes the dialog manager and its controls use; idempotent.
+void registerBuiltInClasses();
+
+// Marks a registered class as taking wide text in its messages.
+void markClassWide(const char* name, bool wide);
+
+// Drops every window, class, queued message and GDI object: a fresh window system.
+void resetWindows();
+void resetMessageQueue();
+void resetGdi();
+
+} // namespace winsys

@@ -1,0 +1,60 @@
+#include "tests/platform/windows/scripted_display.h"
+
+#include "platform/windows/message_box.h"
+#include "platform/windows/message_queue.h"
+#include "platform/windows/window.h"
+
+namespace windows_test {
+
+ScriptedDisplay::ScriptedDisplay()
+{
+    winsys::setDisplay(this);
+}
+
+ScriptedDisplay::~ScriptedDisplay()
+{
+    winsys::setDisplay(nullptr);
+}
+
+void ScriptedDisplay::then(std::function<void()> step)
+{
+    steps_.push_back(std::move(step));
+}
+
+void ScriptedDisplay::windowChanged(HWND window, winsys::WindowChange change)
+{
+    if (change == winsys::WindowChange::Shown)
+        shown.push_back(window);
+}
+
+bool ScriptedDisplay::waitForInput()
+{
+    if (steps_.empty())
+        return false;
+    std::function<void()> step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+    return true;
+}
+
+int ScriptedDisplay::showMessageBox(HWND, std::string_view text, std::string_view caption, UINT)
+{
+    boxes.push_back(std::string(caption) + "|" + std::string(text));
+    return IDOK;
+}
+
+void pressKey(WPARAM key)
+{
+    HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+    PostMessageA(target, WM_KEYDOWN, key, 0);
+    PostMessageA(target, WM_KEYUP, key, 0);
+}
+
+void click(HWND window, int x, int y)
+{
+    LPARAM point = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    PostMessageA(window, WM_LBUTTONDOWN, 0, point);
+    PostMessageA(window, WM_LBUTTONUP, 0, point);
+}
+
+} // namespace windows_test

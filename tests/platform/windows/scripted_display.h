@@ -1,0 +1,39 @@
+#pragma once
+
+// A display for tests: each wait for input runs the next scripted step, which posts or sends
+// what a user would have caused. It records what was shown and the message boxes asked for.
+
+#include "platform/windows/display.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace windows_test {
+
+class ScriptedDisplay : public winsys::Display {
+public:
+    ScriptedDisplay();
+    ~ScriptedDisplay() override;
+
+    // Steps run one per wait, in order; the wait after the last one reports no more input.
+    void then(std::function<void()> step);
+
+    void windowChanged(HWND window, winsys::WindowChange change) override;
+    bool waitForInput() override;
+    int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) override;
+
+    std::vector<HWND> shown;
+    std::vector<std::string> boxes;
+
+private:
+    std::deque<std::function<void()>> steps_;
+};
+
+// Posts a key press (down and up) to the window with the focus.
+void pressKey(WPARAM key);
+// Posts a left click at a point of a window's client area.
+void click(HWND window, int x = 2, int y = 2);
+
+} // namespace windows_test
