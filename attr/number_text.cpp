@@ -1,0 +1,116 @@
+#include "attr/value_text.h"
+
+#include "core/string_utils.h"
+#include "platform/win32/crt.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace Attr {
+
+namespace {
+
+constexpr int floatDigits = 9;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The run-time library's atof: white space, an optional sign, digits with an
+// optional point, an optional exponent, up to the first other character; 0
+// when no number starts the text. Independent of the process locale.
+double decimalValue(const std::string& text)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && isBlank(*p))
+        ++p;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    // Only digits may follow: no second sign, no "inf", "nan" or hexadecimal form.
+    if (p == end || !(isDigit(*p) || (*p == '.' && p + 1 != end && isDigit(p[1]))))
+        return 0.0;
+    double value = 0.0;
+    if (std::from_chars(p, end, value).ec == std::errc::result_out_of_range) {
+        // Beyond double: infinity or zero, as atof gives.
+        long double wide = 0.0L;
+        std::from_chars(p, end, wide);
+        value = static_cast<double>(wide);
+    }
+    return negative ? -value : value;
+}
+
+// The decimal exponent of the value's first significant digit before any
+// rounding (-1 for zero). Seventeen significant digits never round a double
+// up to the next power of ten.
+int decimalExponent(double value)
+{
+    if (value == 0.0)
+        return -1;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.16e", value);
+    return std::atoi(std::strchr(text, 'e') + 1);
+}
+
+} // namespace
+
+void formatValue(int value, std::string& out)
+{
+    out = StringUtils::toString(value);
+}
+
+void parseValue(const std::string& text, int& out)
+{
+    out = StringUtils::toInt(text);
+}
+
+// Nine significant digits; fixed notation for a value whose first digit,
+// before rounding, stands from 10^-1 to 10^8, else one digit, the fraction and
+// a three-digit exponent. Trailing zeros of the fraction go, the point stays
+// except after nine integer digits.
+void formatValue(double value, std::string& out)
+{
+    char text[64];
+    if (!std::isfinite(value)) {
+        _gcvt_s(text, sizeof text, value, floatDigits);
+        out = text;
+        return;
+    }
+    const int exponent = decimalExponent(value);
+    if (exponent == floatDigits - 1) {
+        // The rounded integer, even when rounding carries to ten digits.
+        int point = 0;
+        int negative = 0;
+        _fcvt_s(text, sizeof text, value, 0, &point, &negative);
+        out = negative ? "-" : "";
+        out += text;
+        return;
+    }
+    _gcvt_s(text, sizeof text, value, floatDigits);
+    out = text;
+    if (exponent < -1 && out.find('e') == std::string::npos) {
+        // The exponent counts before rounding: a value that rounds up to 0.1
+        // from below keeps the exponent form.
+        out = value < 0 ? "-1.e-001" : "1.e-001";
+    }
+}
+
+void parseValue(const std::string& text, double& out)
+{
+    std::string dotted = text;
+    std::replace(dotted.begin(), dotted.end(), ',', '.');
+    out = decimalValue(dotted);
+}
+
+} // namespace Attr
