@@ -4,6 +4,8 @@
 // binary blocks. It reads only the caller's memory and opens no files. Errors are written to the log
 // as lines of the level "MESSAGE"; the failing call returns false (or 0) and the lexer stays usable.
 // Operations that fail after reading a token put it back ("unread"), so the next read yields it again.
+// The lexer never reads past the end of its buffer, so the buffer needs no terminating zero byte; a
+// zero byte inside it ends the text.
 
 #include "core/lexer_punctuation.h"
 #include "core/lexer_token.h"
@@ -16,7 +18,7 @@ public:
     // Bits of the flags word.
     enum Flags : int {
         QuietErrors = 1,   // errors are not logged (ErrorSeen still becomes true)
-        QuietWarnings = 2, // warnings are not formatted
+        QuietWarnings = 2, // accepted for callers that pass it: warnings are never shown anyway
         PathNames = 16,    // '/', '\', ':', '.' and '-' continue a name, so that paths read as one name
     };
 
