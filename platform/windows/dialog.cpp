@@ -165,12 +165,6 @@ INT_PTR runModal(HWND dialog, HWND owner)
     return result;
 }
 
-// Messages whose answer is what the dialog procedure returns rather than its message result.
-bool answersDirectly(UINT message)
-{
-    return message == WM_INITDIALOG || message == WM_QUERYDRAGICON;
-}
-
 void setDefaultButton(HWND dialog, DialogData& data, WORD id)
 {
     if (HWND previous = GetDlgItem(dialog, data.defaultId))
@@ -181,6 +175,11 @@ void setDefaultButton(HWND dialog, DialogData& data, WORD id)
 }
 
 } // namespace
+
+bool dialogProcedureAnswersDirectly(UINT message)
+{
+    return message == WM_INITDIALOG || message == WM_QUERYDRAGICON;
+}
 
 POINT dialogBaseUnits(HWND window)
 {
@@ -232,7 +231,7 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     if (data && data->procedure) {
         SetWindowLongA(dialog, DWLP_MSGRESULT, 0);
         INT_PTR handled = data->procedure(dialog, message, wParam, lParam);
-        if (answersDirectly(message))
+        if (dialogProcedureAnswersDirectly(message))
             return handled;
         if (handled)
             return IsWindow(dialog) ? GetWindowLongA(dialog, DWLP_MSGRESULT) : 0;

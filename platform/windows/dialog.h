@@ -29,4 +29,7 @@ namespace winsys {
 // What a dialog does with a message that its dialog procedure leaves alone: the part of
 // DefDlgProcA after the dialog procedure (Cancel on WM_CLOSE, the default button, focus).
 LRESULT defaultDialogProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Messages whose answer is what the dialog procedure returns, not its DWLP_MSGRESULT.
+bool dialogProcedureAnswersDirectly(UINT message);
 } // namespace winsys
