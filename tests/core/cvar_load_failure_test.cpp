@@ -1,4 +1,5 @@
-// A failed load is remembered for the rest of the process, so these tests have a process of their own.
+// A failed load is remembered for the rest of the process, and the registry is created by the first
+// registration, so these tests have a process of their own.
 
 #include "core/cvar_registry.h"
 #include "core/cvar_text.h"
@@ -9,6 +10,19 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(CVarLoadFailure, BeforeTheFirstRegistrationNothingIsFoundAndNothingWritten)
+{
+    EXPECT_EQ(cvarCount(), 0);
+    EXPECT_EQ(cvarFind("fail_a"), nullptr);
+    EXPECT_EQ(cvarFindPrefix(""), nullptr);
+    load("fail_a 5\nother 6");
+    char* text = nullptr;
+    std::uint32_t length = 1;
+    ASSERT_TRUE(cvarWriteAll(~0u, &text, &length));
+    EXPECT_NE(text, nullptr);
+    EXPECT_EQ(length, 0u);
+}
 
 TEST(CVarLoadFailure, APairThatDoesNotStartWithANameStopsTheWriteOutForGood)
 {
