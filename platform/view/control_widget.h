@@ -1,0 +1,38 @@
+#pragma once
+
+// A child window (a control) shown as a widget: it paints the control's state as the model
+// holds it and posts the mouse input it gets to the control.
+
+#include "platform/windows/user_types.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace view {
+
+class ControlWidget : public QWidget {
+public:
+    ControlWidget(HWND control, QWidget* parent);
+
+    HWND control() const { return control_; }
+    // Takes the control's place and shape from the model.
+    void sync();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void postMouse(UINT message, QMouseEvent* event);
+    void paintButton(QPainter& painter);
+    void paintListBox(QPainter& painter, const QRect& client);
+    void paintStatic(QPainter& painter, const QRect& client);
+
+    HWND control_;
+    HBITMAP cachedBitmap_ = nullptr;
+    QImage cachedImage_;
+};
+
+} // namespace view

@@ -1,0 +1,140 @@
+#include "platform/view/qt_display.h"
+
+#include "platform/view/window_geometry.h"
+#include "platform/windows/message_box.h"
+#include "platform/windows/window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace view {
+
+namespace {
+
+QtDisplay* current = nullptr;
+
+HWND topLevelOf(HWND window)
+{
+    while (window && (styleOf(window) & WS_CHILD))
+        window = GetParent(window);
+    return window;
+}
+
+QMessageBox::Icon iconFor(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons buttonsFor(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNO:
+        return QMessageBox::Yes | QMessageBox::No;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+int answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    default:
+        return IDOK;
+    }
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QtDisplay::QtDisplay()
+{
+    current = this;
+}
+
+QtDisplay::~QtDisplay()
+{
+    if (current == this)
+        current = nullptr;
+}
+
+QtDisplay* openDisplay()
+{
+    return current;
+}
+
+WindowWidget* QtDisplay::windowWidget(HWND window) const
+{
+    auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : found->second.get();
+}
+
+void QtDisplay::windowChanged(HWND window, winsys::WindowChange change)
+{
+    HWND top = topLevelOf(window);
+    if (window == top && change == winsys::WindowChange::Destroyed) {
+        windows_.erase(window);
+        pending_.erase(window);
+        return;
+    }
+    bool appears = change == winsys::WindowChange::Shown || change == winsys::WindowChange::Created;
+    if (window == top && appears && !windows_.count(window) && (styleOf(window) & WS_VISIBLE)) {
+        windows_[window] = std::make_unique<WindowWidget>(window);
+        return;
+    }
+    if (windows_.count(top))
+        scheduleSync(top);
+}
+
+void QtDisplay::scheduleSync(HWND topLevel)
+{
+    if (pending_.insert(topLevel).second && pending_.size() == 1)
+        QMetaObject::invokeMethod(&context_, [this] { syncAll(); }, Qt::QueuedConnection);
+}
+
+void QtDisplay::syncAll()
+{
+    std::set<HWND> windows = std::move(pending_);
+    pending_.clear();
+    for (HWND window : windows)
+        if (WindowWidget* widget = windowWidget(window))
+            widget->sync();
+}
+
+bool QtDisplay::waitForInput()
+{
+    syncAll();
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
+int QtDisplay::showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type)
+{
+    syncAll();
+    QMessageBox box(iconFor(type), fromUtf8(caption), fromUtf8(text), buttonsFor(type), windowWidget(topLevelOf(owner)));
+    return answerOf(box.exec());
+}
+
+} // namespace view

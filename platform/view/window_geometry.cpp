@@ -1,0 +1,68 @@
+#include "platform/view/window_geometry.h"
+
+#include "platform/windows/dialog_data.h"
+#include "platform/windows/window.h"
+
+#include <QApplication>
+
+namespace view {
+
+namespace {
+
+QRect fromRect(const RECT& rect)
+{
+    return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+} // namespace
+
+QRect placeInParent(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    HWND parent = (styleOf(window) & WS_CHILD) ? GetParent(window) : nullptr;
+    POINT origin{0, 0};
+    if (parent)
+        ClientToScreen(parent, &origin);
+    return fromRect(rect).translated(-origin.x, -origin.y);
+}
+
+QRect clientInWindow(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    RECT client;
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return QRect(origin.x - rect.left, origin.y - rect.top, client.right, client.bottom);
+}
+
+QString windowText(HWND window)
+{
+    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
+    int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    return QString::fromUtf16(text.data(), length);
+}
+
+std::string className(HWND window)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+DWORD styleOf(HWND window)
+{
+    return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+}
+
+QFont dialogFont(HWND window)
+{
+    QFont font = QApplication::font();
+    // The base units' height is the font's pixel height plus two of leading.
+    font.setPixelSize(std::max<LONG>(winsys::dialogBaseUnits(window).y - 2, 6));
+    return font;
+}
+
+} // namespace view

@@ -1,0 +1,23 @@
+#pragma once
+
+// Where the window system puts a window, in the terms the widgets need.
+
+#include "platform/windows/user_types.h"
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+namespace view {
+
+// The window's rectangle relative to its parent's client area (the screen for a top-level).
+QRect placeInParent(HWND window);
+// The client area inside the window's own rectangle.
+QRect clientInWindow(HWND window);
+QString windowText(HWND window);
+std::string className(HWND window);
+DWORD styleOf(HWND window);
+// The font of the dialog the window belongs to, at its pixel height.
+QFont dialogFont(HWND window);
+
+} // namespace view

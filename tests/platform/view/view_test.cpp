@@ -1,0 +1,190 @@
+#include "platform/view/qt_display.h"
+#include "platform/view/screen.h"
+#include "platform/windows/dialog.h"
+#include "platform/windows/gdi.h"
+#include "platform/windows/message_box.h"
+#include "platform/windows/message_queue.h"
+#include "platform/windows/window.h"
+#include "platform/windows/windows_test.h"
+#include "tests/platform/windows/sample_resources.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+using namespace windows_test;
+
+namespace {
+
+std::vector<std::pair<int, int>> commands;
+LRESULT checkAtOk = -1;
+
+INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message != WM_COMMAND)
+        return FALSE;
+    commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    if (LOWORD(wParam) == IDOK)
+        checkAtOk = SendDlgItemMessageA(dialog, sampleCursorCheckId, BM_GETCHECK, 0, 0);
+    if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+        EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+}
+
+view::WindowWidget* widgetOf(HWND window)
+{
+    view::openDisplay()->syncAll();
+    return view::openDisplay()->windowWidget(window);
+}
+
+QWidget* controlOf(HWND dialog, int id)
+{
+    return widgetOf(dialog)->controlWidget(GetDlgItem(dialog, id));
+}
+
+class ViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "view_tests";
+        static char* argv[] = {name, nullptr};
+        ASSERT_TRUE(view::openScreen(argc, argv));
+    }
+    static void TearDownTestSuite() { view::closeScreen(); }
+
+    void SetUp() override
+    {
+        windows_test::reset();
+        registerSampleResources();
+        commands.clear();
+        checkAtOk = -1;
+    }
+    void TearDown() override { windows_test::reset(); }
+
+    // Runs the sample dialog modally; the user's part runs once the dialog is on the screen.
+    static INT_PTR runModal(std::function<void(HWND dialog)> user)
+    {
+        QTimer::singleShot(0, [user] { user(GetActiveWindow()); });
+        // A dialog the user's part failed to end would hang the test.
+        QTimer::singleShot(10000, [] { EndDialog(GetActiveWindow(), -2); });
+        return DialogBoxParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    }
+};
+
+TEST_F(ViewTest, DialogIsShownAsWidgetsAtTheTemplateLayout)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    view::WindowWidget* widget = widgetOf(dialog);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_EQ(widget->windowTitle(), QString("Quorthal"));
+    EXPECT_EQ(widget->size(), QSize(362, 358));
+    EXPECT_EQ(controlOf(dialog, IDOK)->geometry(), QRect(276, 320, 75, 26));
+    EXPECT_EQ(controlOf(dialog, sampleListId)->geometry(), QRect(24, 137, 119, 144));
+    EXPECT_EQ(widget->findChildren<view::ControlWidget*>().size(), 9);
+    DestroyWindow(dialog);
+    EXPECT_EQ(view::openDisplay()->windowWidget(dialog), nullptr);
+}
+
+TEST_F(ViewTest, ClicksOnACheckBoxAndOnOkReachTheDialog)
+{
+    INT_PTR result = runModal([](HWND dialog) {
+        QTest::mouseClick(controlOf(dialog, sampleCursorCheckId), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(controlOf(dialog, IDOK), Qt::LeftButton, {}, QPoint(10, 10));
+    });
+    EXPECT_EQ(result, IDOK);
+    const std::vector<std::pair<int, int>> expected{{sampleCursorCheckId, BN_CLICKED}, {IDOK, BN_CLICKED}};
+    EXPECT_EQ(commands, expected);
+    EXPECT_EQ(checkAtOk, BST_CHECKED);
+}
+
+TEST_F(ViewTest, KeysAndTheCloseBoxEndTheDialog)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> user;
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {"Enter", [](HWND dialog) { QTest::keyClick(widgetOf(dialog), Qt::Key_Return); }, IDOK},
+        {"Escape", [](HWND dialog) { QTest::keyClick(widgetOf(dialog), Qt::Key_Escape); }, IDCANCEL},
+        {"Tab then Enter", [](HWND dialog) {
+             QTest::keyClick(widgetOf(dialog), Qt::Key_Tab);
+             QTest::keyClick(widgetOf(dialog), Qt::Key_Return);
+         }, IDCANCEL},
+        {"close box", [](HWND dialog) { widgetOf(dialog)->close(); }, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runModal(c.user), c.result);
+    }
+}
+
+TEST_F(ViewTest, MessageBoxIsShownAndAnswered)
+{
+    QString seenText;
+    QString seenTitle;
+    QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seenText = box->text();
+        seenTitle = box->windowTitle();
+        seenIcon = box->icon();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(MessageBoxA(nullptr, "Not enough video memory.", "Ravod", MB_OKCANCEL | MB_ICONWARNING), IDCANCEL);
+    EXPECT_EQ(seenText, QString("Not enough video memory."));
+    EXPECT_EQ(seenTitle, QString("Ravod"));
+    EXPECT_EQ(seenIcon, QMessageBox::Warning);
+}
+
+TEST_F(ViewTest, ScreenshotOfTheSampleDialog)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    SetWindowTextW(GetDlgItem(dialog, sampleLabelId), u"Video mode:");
+    SetWindowTextW(GetDlgItem(dialog, sampleCursorCheckId), u"Hardware cursor");
+    SetWindowTextW(GetDlgItem(dialog, sampleSoundCheckId), u"Hardware sound acceleration");
+    SetWindowTextW(GetDlgItem(dialog, sampleIntroCheckId), u"Intro movie");
+    for (const char16_t* line : {u"1024 x 768", u"1152 x 864", u"1280 x 960", u"1280 x 1024"})
+        SendMessageW(GetDlgItem(dialog, sampleListId), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+    SendDlgItemMessageA(dialog, sampleListId, LB_SETCURSEL, 2, 0);
+    SendDlgItemMessageA(dialog, sampleSoundCheckId, BM_SETCHECK, BST_CHECKED, 0);
+    SendDlgItemMessageA(dialog, sampleIntroCheckId, BM_SETCHECK, BST_CHECKED, 0);
+    QImage shot = widgetOf(dialog)->grab().toImage();
+    std::filesystem::path file = std::filesystem::path(ZORVAN_SCREENSHOT_DIR) / "sample_dialog.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(file.string())));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // The banner's light band, 40 rows into the bitmap inside its one-pixel border.
+    EXPECT_EQ(shot.pixelColor(68 + 1 + 10, 24 + 1 + 40), QColor(0xE8, 0xE0, 0xC0));
+    DestroyWindow(dialog);
+}
+
+TEST(ProgramStart, WithoutADisplayTheProgramSaysSoAndFails)
+{
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
+                          ZORVAN_SAMPLE_PROGRAM + " 2>&1";
+    FILE* output = popen(command.c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, output))
+        text += buffer;
+    int status = pclose(output);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(text.find("no display"), std::string::npos) << text;
+}
+
+} // namespace
