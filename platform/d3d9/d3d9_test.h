@@ -1,0 +1,52 @@
+#pragma once
+
+// Test interface of the Direct3D 9 runtime: reads what a device holds and steers what it does,
+// without the system's code taking part. Every function takes a device made by this runtime.
+
+#include "platform/d3d9/d3d9.h"
+
+#include <vector>
+
+namespace d3d9_test {
+
+// The environment variable that names the adapter description file.
+const char* adapterDescriptionVariable();
+
+DWORD renderState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state);
+DWORD textureStageState(IDirect3DDevice9* device, DWORD stage, D3DTEXTURESTAGESTATETYPE type);
+DWORD samplerState(IDirect3DDevice9* device, DWORD sampler, D3DSAMPLERSTATETYPE type);
+D3DMATRIX transform(IDirect3DDevice9* device, D3DTRANSFORMSTATETYPE type);
+D3DMATERIAL9 material(IDirect3DDevice9* device);
+
+// The present parameters the device runs with, as the runtime completed them.
+D3DPRESENT_PARAMETERS presentParameters(IDirect3DDevice9* device);
+HWND focusWindow(IDirect3DDevice9* device);
+DWORD behaviorFlags(IDirect3DDevice9* device);
+
+// The cursor image given by SetCursorProperties: rows of A8R8G8B8 pixels, top row first.
+struct Cursor {
+    bool set = false;
+    UINT hotSpotX = 0;
+    UINT hotSpotY = 0;
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<DWORD> pixels;
+};
+Cursor cursor(IDirect3DDevice9* device);
+
+// Successful Reset and Present calls.
+unsigned resetCount(IDirect3DDevice9* device);
+unsigned presentCount(IDirect3DDevice9* device);
+
+// The device loses its display (TestCooperativeLevel and Present give D3DERR_DEVICELOST), then
+// gets it back and waits for a Reset (D3DERR_DEVICENOTRESET).
+void loseDevice(IDirect3DDevice9* device);
+void regainDevice(IDirect3DDevice9* device);
+
+// Calls whose next invocation can be made to fail.
+enum class Call { Reset, Present, CreateOffscreenPlainSurface, SetCursorProperties, count };
+
+// The next call of this kind on the device gives the code and does nothing else.
+void failNextCall(IDirect3DDevice9* device, Call call, HRESULT code);
+
+} // namespace d3d9_test

@@ -1,0 +1,175 @@
+#pragma once
+
+// Enumerations and constants of Direct3D 9 with their public names and values.
+
+#include "platform/win32/win_types.h"
+
+inline constexpr UINT D3D_SDK_VERSION = 32;
+inline constexpr UINT D3DADAPTER_DEFAULT = 0;
+inline constexpr DWORD D3DENUM_WHQL_LEVEL = 0x2;
+
+// Results.
+constexpr HRESULT makeD3DError(DWORD code) { return static_cast<HRESULT>(0x88760000u | code); }
+inline constexpr HRESULT D3D_OK = S_OK;
+inline constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = makeD3DError(380);
+inline constexpr HRESULT D3DERR_WASSTILLDRAWING = makeD3DError(540);
+inline constexpr HRESULT D3DERR_DRIVERINTERNALERROR = makeD3DError(2087);
+inline constexpr HRESULT D3DERR_NOTFOUND = makeD3DError(2150);
+inline constexpr HRESULT D3DERR_MOREDATA = makeD3DError(2151);
+inline constexpr HRESULT D3DERR_DEVICELOST = makeD3DError(2152);
+inline constexpr HRESULT D3DERR_DEVICENOTRESET = makeD3DError(2153);
+inline constexpr HRESULT D3DERR_NOTAVAILABLE = makeD3DError(2154);
+inline constexpr HRESULT D3DERR_INVALIDDEVICE = makeD3DError(2155);
+inline constexpr HRESULT D3DERR_INVALIDCALL = makeD3DError(2156);
+
+constexpr DWORD MAKEFOURCC(char a, char b, char c, char d)
+{
+    return static_cast<DWORD>(static_cast<BYTE>(a)) | static_cast<DWORD>(static_cast<BYTE>(b)) << 8 |
+           static_cast<DWORD>(static_cast<BYTE>(c)) << 16 | static_cast<DWORD>(static_cast<BYTE>(d)) << 24;
+}
+
+enum D3DFORMAT : DWORD {
+    D3DFMT_UNKNOWN = 0,
+    D3DFMT_R8G8B8 = 20,
+    D3DFMT_A8R8G8B8 = 21,
+    D3DFMT_X8R8G8B8 = 22,
+    D3DFMT_R5G6B5 = 23,
+    D3DFMT_X1R5G5B5 = 24,
+    D3DFMT_A1R5G5B5 = 25,
+    D3DFMT_A4R4G4B4 = 26,
+    D3DFMT_R3G3B2 = 27,
+    D3DFMT_A8 = 28,
+    D3DFMT_A8R3G3B2 = 29,
+    D3DFMT_X4R4G4B4 = 30,
+    D3DFMT_A2B10G10R10 = 31,
+    D3DFMT_A8B8G8R8 = 32,
+    D3DFMT_X8B8G8R8 = 33,
+    D3DFMT_G16R16 = 34,
+    D3DFMT_A2R10G10B10 = 35,
+    D3DFMT_A16B16G16R16 = 36,
+    D3DFMT_A8P8 = 40,
+    D3DFMT_P8 = 41,
+    D3DFMT_L8 = 50,
+    D3DFMT_A8L8 = 51,
+    D3DFMT_A4L4 = 52,
+    D3DFMT_V8U8 = 60,
+    D3DFMT_L6V5U5 = 61,
+    D3DFMT_X8L8V8U8 = 62,
+    D3DFMT_Q8W8V8U8 = 63,
+    D3DFMT_V16U16 = 64,
+    D3DFMT_UYVY = MAKEFOURCC('U', 'Y', 'V', 'Y'),
+    D3DFMT_YUY2 = MAKEFOURCC('Y', 'U', 'Y', '2'),
+    D3DFMT_DXT1 = MAKEFOURCC('D', 'X', 'T', '1'),
+    D3DFMT_DXT2 = MAKEFOURCC('D', 'X', 'T', '2'),
+    D3DFMT_DXT3 = MAKEFOURCC('D', 'X', 'T', '3'),
+    D3DFMT_DXT4 = MAKEFOURCC('D', 'X', 'T', '4'),
+    D3DFMT_DXT5 = MAKEFOURCC('D', 'X', 'T', '5'),
+    D3DFMT_D16_LOCKABLE = 70,
+    D3DFMT_D32 = 71,
+    D3DFMT_D15S1 = 73,
+    D3DFMT_D24S8 = 75,
+    D3DFMT_D24X8 = 77,
+    D3DFMT_D24X4S4 = 79,
+    D3DFMT_D16 = 80,
+    D3DFMT_L16 = 81,
+    D3DFMT_VERTEXDATA = 100,
+    D3DFMT_INDEX16 = 101,
+    D3DFMT_INDEX32 = 102,
+    D3DFMT_R16F = 111,
+    D3DFMT_G16R16F = 112,
+    D3DFMT_A16B16G16R16F = 113,
+    D3DFMT_R32F = 114,
+    D3DFMT_G32R32F = 115,
+    D3DFMT_A32B32G32R32F = 116,
+};
+
+enum D3DDEVTYPE : DWORD {
+    D3DDEVTYPE_HAL = 1,
+    D3DDEVTYPE_REF = 2,
+    D3DDEVTYPE_SW = 3,
+};
+
+enum D3DMULTISAMPLE_TYPE : DWORD {
+    D3DMULTISAMPLE_NONE = 0,
+    D3DMULTISAMPLE_NONMASKABLE = 1,
+    D3DMULTISAMPLE_2_SAMPLES = 2,
+    D3DMULTISAMPLE_4_SAMPLES = 4,
+    D3DMULTISAMPLE_8_SAMPLES = 8,
+    D3DMULTISAMPLE_16_SAMPLES = 16,
+};
+
+enum D3DSWAPEFFECT : DWORD {
+    D3DSWAPEFFECT_DISCARD = 1,
+    D3DSWAPEFFECT_FLIP = 2,
+    D3DSWAPEFFECT_COPY = 3,
+};
+
+enum D3DPOOL : DWORD {
+    D3DPOOL_DEFAULT = 0,
+    D3DPOOL_MANAGED = 1,
+    D3DPOOL_SYSTEMMEM = 2,
+    D3DPOOL_SCRATCH = 3,
+};
+
+enum D3DRESOURCETYPE : DWORD {
+    D3DRTYPE_SURFACE = 1,
+    D3DRTYPE_VOLUME = 2,
+    D3DRTYPE_TEXTURE = 3,
+    D3DRTYPE_VOLUMETEXTURE = 4,
+    D3DRTYPE_CUBETEXTURE = 5,
+    D3DRTYPE_VERTEXBUFFER = 6,
+    D3DRTYPE_INDEXBUFFER = 7,
+};
+
+// Behaviour flags of CreateDevice.
+inline constexpr DWORD D3DCREATE_MULTITHREADED = 0x4;
+inline constexpr DWORD D3DCREATE_PUREDEVICE = 0x10;
+inline constexpr DWORD D3DCREATE_SOFTWARE_VERTEXPROCESSING = 0x20;
+inline constexpr DWORD D3DCREATE_HARDWARE_VERTEXPROCESSING = 0x40;
+inline constexpr DWORD D3DCREATE_MIXED_VERTEXPROCESSING = 0x80;
+
+// Present parameters.
+inline constexpr UINT D3DPRESENT_BACK_BUFFERS_MAX = 3;
+inline constexpr DWORD D3DPRESENTFLAG_LOCKABLE_BACKBUFFER = 0x1;
+inline constexpr DWORD D3DPRESENTFLAG_DISCARD_DEPTHSTENCIL = 0x2;
+inline constexpr UINT D3DPRESENT_INTERVAL_DEFAULT = 0x0;
+inline constexpr UINT D3DPRESENT_INTERVAL_ONE = 0x1;
+inline constexpr UINT D3DPRESENT_INTERVAL_TWO = 0x2;
+inline constexpr UINT D3DPRESENT_INTERVAL_THREE = 0x4;
+inline constexpr UINT D3DPRESENT_INTERVAL_FOUR = 0x8;
+inline constexpr UINT D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000;
+
+// Resource usages.
+inline constexpr DWORD D3DUSAGE_RENDERTARGET = 0x1;
+inline constexpr DWORD D3DUSAGE_DEPTHSTENCIL = 0x2;
+inline constexpr DWORD D3DUSAGE_WRITEONLY = 0x8;
+inline constexpr DWORD D3DUSAGE_DYNAMIC = 0x200;
+
+// Lock flags.
+inline constexpr DWORD D3DLOCK_READONLY = 0x10;
+inline constexpr DWORD D3DLOCK_NOSYSLOCK = 0x800;
+inline constexpr DWORD D3DLOCK_NOOVERWRITE = 0x1000;
+inline constexpr DWORD D3DLOCK_DISCARD = 0x2000;
+
+// Capability bits.
+inline constexpr DWORD D3DCAPS_READ_SCANLINE = 0x20000;
+inline constexpr DWORD D3DCAPS2_FULLSCREENGAMMA = 0x20000;
+inline constexpr DWORD D3DCAPS2_CANCALIBRATEGAMMA = 0x100000;
+inline constexpr DWORD D3DCAPS2_CANMANAGERESOURCE = 0x10000000;
+inline constexpr DWORD D3DCAPS2_DYNAMICTEXTURES = 0x20000000;
+inline constexpr DWORD D3DCAPS2_CANAUTOGENMIPMAP = 0x40000000;
+inline constexpr DWORD D3DCURSORCAPS_COLOR = 0x1;
+inline constexpr DWORD D3DCURSORCAPS_LOWRES = 0x2;
+inline constexpr DWORD D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x10000;
+inline constexpr DWORD D3DDEVCAPS_HWRASTERIZATION = 0x80000;
+inline constexpr DWORD D3DDEVCAPS_PUREDEVICE = 0x100000;
+inline constexpr DWORD D3DPMISCCAPS_CULLNONE = 0x10;
+inline constexpr DWORD D3DPMISCCAPS_CULLCW = 0x20;
+inline constexpr DWORD D3DPMISCCAPS_CULLCCW = 0x40;
+inline constexpr DWORD D3DPMISCCAPS_COLORWRITEENABLE = 0x80;
+inline constexpr DWORD D3DPMISCCAPS_BLENDOP = 0x800;
+inline constexpr DWORD D3DPMISCCAPS_NULLREFERENCE = 0x1000;
+inline constexpr DWORD D3DPMISCCAPS_SEPARATEALPHABLEND = 0x20000;
+
+constexpr DWORD D3DVS_VERSION(DWORD major, DWORD minor) { return 0xFFFE0000u | major << 8 | minor; }
+constexpr DWORD D3DPS_VERSION(DWORD major, DWORD minor) { return 0xFFFF0000u | major << 8 | minor; }

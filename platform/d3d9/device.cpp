@@ -1,0 +1,225 @@
+#include "platform/d3d9/device.h"
+
+#include "platform/d3d9/present_parameters.h"
+#include "platform/d3d9/surface.h"
+
+#include <bit>
+#include <cstring>
+#include <new>
+
+namespace d3d9rt {
+
+Device::Device(IDirect3D9& direct3d, const DeviceTypeChecks& checks, HWND focusWindow, DWORD behaviorFlags,
+               const D3DPRESENT_PARAMETERS& params)
+    : direct3d_(direct3d), checks_(checks), focusWindow_(focusWindow), behaviorFlags_(behaviorFlags),
+      params_(params), states_(params.EnableAutoDepthStencil != FALSE)
+{
+    direct3d_.AddRef();
+}
+
+Device::~Device()
+{
+    direct3d_.Release();
+}
+
+HRESULT Device::takeFailure(d3d9_test::Call call)
+{
+    const HRESULT code = failures_[static_cast<std::size_t>(call)];
+    failures_[static_cast<std::size_t>(call)] = D3D_OK;
+    return code;
+}
+
+HRESULT Device::TestCooperativeLevel()
+{
+    return cooperativeLevel_;
+}
+
+HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9)
+{
+    if (ppD3D9 == nullptr)
+        return D3DERR_INVALIDCALL;
+    direct3d_.AddRef();
+    *ppD3D9 = &direct3d_;
+    return D3D_OK;
+}
+
+HRESULT Device::GetDeviceCaps(D3DCAPS9* pCaps)
+{
+    if (pCaps == nullptr)
+        return D3DERR_INVALIDCALL;
+    *pCaps = checks_.device().caps;
+    return D3D_OK;
+}
+
+HRESULT Device::SetCursorProperties(UINT XHotSpot, UINT YHotSpot, IDirect3DSurface9* pCursorBitmap)
+{
+    if (pCursorBitmap == nullptr)
+        return D3DERR_INVALIDCALL;
+    const Surface& bitmap = *static_cast<Surface*>(pCursorBitmap);
+    const D3DSURFACE_DESC& desc = bitmap.desc();
+    if (&bitmap.device() != this || bitmap.isLocked() || desc.Format != D3DFMT_A8R8G8B8 ||
+        !std::has_single_bit(desc.Width) || !std::has_single_bit(desc.Height) || XHotSpot >= desc.Width ||
+        YHotSpot >= desc.Height || desc.Width > params_.BackBufferWidth || desc.Height > params_.BackBufferHeight)
+        return D3DERR_INVALIDCALL;
+    if (const HRESULT failure = takeFailure(d3d9_test::Call::SetCursorProperties); FAILED(failure))
+        return failure;
+    std::unique_ptr<DWORD[]> pixels(new (std::nothrow) DWORD[std::size_t{desc.Width} * desc.Height]);
+    if (!pixels)
+        return E_OUTOFMEMORY;
+    for (UINT y = 0; y < desc.Height; ++y)
+        std::memcpy(pixels.get() + std::size_t{y} * desc.Width, bitmap.row(y), std::size_t{desc.Width} * sizeof(DWORD));
+    cursor_ = {XHotSpot, YHotSpot, desc.Width, desc.Height, std::move(pixels)};
+    return D3D_OK;
+}
+
+HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
+{
+    if (pPresentationParameters == nullptr)
+        return D3DERR_INVALIDCALL;
+    if (cooperativeLevel_ == D3DERR_DEVICELOST)
+        return D3DERR_DEVICELOST;
+    HRESULT result = takeFailure(d3d9_test::Call::Reset);
+    if (SUCCEEDED(result) && defaultPoolResources_ > 0)
+        result = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(result))
+        result = acceptPresentParameters(checks_, focusWindow_, *pPresentationParameters);
+    if (FAILED(result)) {
+        // A failed reset leaves the device waiting for the next one.
+        cooperativeLevel_ = D3DERR_DEVICENOTRESET;
+        return result;
+    }
+    params_ = *pPresentationParameters;
+    states_.reset(params_.EnableAutoDepthStencil != FALSE);
+    inScene_ = false;
+    cooperativeLevel_ = D3D_OK;
+    ++resetCount_;
+    return D3D_OK;
+}
+
+HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND, const RGNDATA*)
+{
+    if ((pSourceRect != nullptr || pDestRect != nullptr) && params_.SwapEffect != D3DSWAPEFFECT_COPY)
+        return D3DERR_INVALIDCALL;
+    if (const HRESULT failure = takeFailure(d3d9_test::Call::Present); FAILED(failure))
+        return failure;
+    if (cooperativeLevel_ != D3D_OK)
+        return D3DERR_DEVICELOST;
+    ++presentCount_;
+    return D3D_OK;
+}
+
+HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
+                                            IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle)
+{
+    if (ppSurface == nullptr || pSharedHandle != nullptr || Width == 0 || Height == 0 ||
+        (Pool != D3DPOOL_DEFAULT && Pool != D3DPOOL_SYSTEMMEM && Pool != D3DPOOL_SCRATCH) || isDepthFormat(Format))
+        return D3DERR_INVALIDCALL;
+    // Scratch memory takes any format; surfaces the device works with need one the driver offers.
+    if (Pool != D3DPOOL_SCRATCH &&
+        FAILED(checks_.checkDeviceFormat(checks_.adapter().desktop.Format, 0, D3DRTYPE_SURFACE, Format)))
+        return D3DERR_INVALIDCALL;
+    if (const HRESULT failure = takeFailure(d3d9_test::Call::CreateOffscreenPlainSurface); FAILED(failure))
+        return failure;
+    const D3DSURFACE_DESC desc{Format, D3DRTYPE_SURFACE, 0, Pool, D3DMULTISAMPLE_NONE, 0, Width, Height};
+    return Surface::create(*this, desc, ppSurface);
+}
+
+HRESULT Device::BeginScene()
+{
+    if (inScene_)
+        return D3DERR_INVALIDCALL;
+    inScene_ = true;
+    return D3D_OK;
+}
+
+HRESULT Device::EndScene()
+{
+    if (!inScene_)
+        return D3DERR_INVALIDCALL;
+    inScene_ = false;
+    return D3D_OK;
+}
+
+HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix)
+{
+    return pMatrix == nullptr ? D3DERR_INVALIDCALL : states_.setTransform(State, *pMatrix);
+}
+
+HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix)
+{
+    return pMatrix == nullptr || isPure() ? D3DERR_INVALIDCALL : states_.transform(State, *pMatrix);
+}
+
+HRESULT Device::SetMaterial(const D3DMATERIAL9* pMaterial)
+{
+    if (pMaterial == nullptr)
+        return D3DERR_INVALIDCALL;
+    states_.setMaterial(*pMaterial);
+    return D3D_OK;
+}
+
+HRESULT Device::GetMaterial(D3DMATERIAL9* pMaterial)
+{
+    if (pMaterial == nullptr || isPure())
+        return D3DERR_INVALIDCALL;
+    *pMaterial = states_.material();
+    return D3D_OK;
+}
+
+HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value)
+{
+    return states_.setRenderState(State, Value);
+}
+
+HRESULT Device::GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue)
+{
+    return pValue == nullptr || isPure() ? D3DERR_INVALIDCALL : states_.renderState(State, *pValue);
+}
+
+HRESULT Device::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue)
+{
+    return pValue == nullptr || isPure() ? D3DERR_INVALIDCALL : states_.textureStageState(Stage, Type, *pValue);
+}
+
+HRESULT Device::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value)
+{
+    return states_.setTextureStageState(Stage, Type, Value);
+}
+
+HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue)
+{
+    return pValue == nullptr || isPure() ? D3DERR_INVALIDCALL : states_.samplerState(Sampler, Type, *pValue);
+}
+
+HRESULT Device::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value)
+{
+    return states_.setSamplerState(Sampler, Type, Value);
+}
+
+void Device::resourceCreated(D3DPOOL pool)
+{
+    if (pool == D3DPOOL_DEFAULT)
+        ++defaultPoolResources_;
+}
+
+void Device::resourceDestroyed(D3DPOOL pool)
+{
+    if (pool == D3DPOOL_DEFAULT)
+        --defaultPoolResources_;
+}
+
+d3d9_test::Cursor Device::cursor() const
+{
+    d3d9_test::Cursor cursor;
+    if (!cursor_.pixels)
+        return cursor;
+    cursor.set = true;
+    cursor.hotSpotX = cursor_.hotSpotX;
+    cursor.hotSpotY = cursor_.hotSpotY;
+    cursor.width = cursor_.width;
+    cursor.height = cursor_.height;
+    cursor.pixels.assign(cursor_.pixels.get(), cursor_.pixels.get() + std::size_t{cursor_.width} * cursor_.height);
+    return cursor;
+}
+
+} // namespace d3d9rt

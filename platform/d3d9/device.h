@@ -1,0 +1,90 @@
+#pragma once
+
+// A device of the runtime: keeps the states it is given, the surfaces it makes and its cursor,
+// follows the lost / not reset / operational cycle, and draws nothing.
+
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/d3d9_test.h"
+#include "platform/d3d9/device_states.h"
+#include "platform/d3d9/device_type_checks.h"
+#include "platform/d3d9/ref_counted.h"
+
+#include <array>
+#include <memory>
+
+namespace d3d9rt {
+
+class Device final : public RefCounted<IDirect3DDevice9> {
+public:
+    // Holds a reference on direct3d. The arguments are valid (CreateDevice checked them).
+    Device(IDirect3D9& direct3d, const DeviceTypeChecks& checks, HWND focusWindow, DWORD behaviorFlags,
+           const D3DPRESENT_PARAMETERS& params);
+
+    HRESULT TestCooperativeLevel() override;
+    HRESULT GetDirect3D(IDirect3D9** ppD3D9) override;
+    HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override;
+    HRESULT SetCursorProperties(UINT XHotSpot, UINT YHotSpot, IDirect3DSurface9* pCursorBitmap) override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
+    HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                    const RGNDATA* pDirtyRegion) override;
+    HRESULT CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
+                                        IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) override;
+    HRESULT SetMaterial(const D3DMATERIAL9* pMaterial) override;
+    HRESULT GetMaterial(D3DMATERIAL9* pMaterial) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) override;
+    HRESULT GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue) override;
+    HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override;
+    HRESULT GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) override;
+    HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override;
+
+    // Resources report their lifetime; default-pool ones keep Reset from succeeding.
+    void resourceCreated(D3DPOOL pool);
+    void resourceDestroyed(D3DPOOL pool);
+
+    // For the test interface.
+    const DeviceStates& states() const { return states_; }
+    const D3DPRESENT_PARAMETERS& presentParameters() const { return params_; }
+    HWND focusWindow() const { return focusWindow_; }
+    DWORD behaviorFlags() const { return behaviorFlags_; }
+    d3d9_test::Cursor cursor() const;
+    unsigned resetCount() const { return resetCount_; }
+    unsigned presentCount() const { return presentCount_; }
+    void setCooperativeLevel(HRESULT level) { cooperativeLevel_ = level; }
+    void failNextCall(d3d9_test::Call call, HRESULT code) { failures_[static_cast<std::size_t>(call)] = code; }
+
+private:
+    ~Device() override;
+
+    bool isPure() const { return (behaviorFlags_ & D3DCREATE_PUREDEVICE) != 0; }
+    // The failure armed for this call, now disarmed; D3D_OK when none was.
+    HRESULT takeFailure(d3d9_test::Call call);
+
+    IDirect3D9& direct3d_;
+    const DeviceTypeChecks checks_;
+    const HWND focusWindow_;
+    const DWORD behaviorFlags_;
+    D3DPRESENT_PARAMETERS params_;
+    DeviceStates states_;
+    HRESULT cooperativeLevel_ = D3D_OK;
+    bool inScene_ = false;
+    unsigned defaultPoolResources_ = 0;
+    unsigned resetCount_ = 0;
+    unsigned presentCount_ = 0;
+    std::array<HRESULT, static_cast<std::size_t>(d3d9_test::Call::count)> failures_{};
+
+    struct CursorImage {
+        UINT hotSpotX = 0;
+        UINT hotSpotY = 0;
+        UINT width = 0;
+        UINT height = 0;
+        std::unique_ptr<DWORD[]> pixels;
+    };
+    CursorImage cursor_;
+};
+
+} // namespace d3d9rt
