@@ -1,5 +1,6 @@
 #include "core/file_writer.h"
 
+#include "platform/win32/file_api.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/path_translation.h"
 #include "tests/platform/win32/temp_folder.h"
@@ -51,6 +52,20 @@ TEST_F(FileWriterTest, ASecondOpenKeepsTheFirstFile)
     writer << "text";
     EXPECT_EQ(folder.read("first.txt"), "text");
     EXPECT_FALSE(std::filesystem::exists(folder.host("second.txt")));
+}
+
+TEST_F(FileWriterTest, OthersMayReadTheOpenFileButNotWriteIt)
+{
+    core::FileWriter writer(path("shared.txt").c_str(), false);
+    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE reader = CreateFileA(path("shared.txt").c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+    CloseHandle(reader);
+    EXPECT_EQ(CreateFileA(path("shared.txt").c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
 }
 
 TEST_F(FileWriterTest, OperatorsWriteTheirTextsWithNothingBetween)

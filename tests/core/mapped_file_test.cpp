@@ -1,5 +1,7 @@
 #include "core/mapped_file.h"
 
+#include "platform/win32/file_api.h"
+#include "platform/win32/last_error.h"
 #include "platform/win32/path_translation.h"
 #include "tests/platform/win32/temp_folder.h"
 
@@ -198,6 +200,21 @@ TEST_F(MappedFileTest, CloseKeepsTheErrorAndTheNextOpenClearsIt)
     file.close();
     EXPECT_EQ(file.size(), 0u);
     EXPECT_EQ(file.map(0, 0), nullptr);
+}
+
+TEST_F(MappedFileTest, AFileMappedForReadingCannotBeOpenedForWriting)
+{
+    MappedFile file(path("data.bin"), MappedFile::modeRead, 0);
+    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    EXPECT_EQ(CreateFileA(path("data.bin").c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    file.close();
+    HANDLE writer = CreateFileA(path("data.bin").c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(writer, INVALID_HANDLE_VALUE) << "closing releases the file";
+    CloseHandle(writer);
 }
 
 TEST_F(MappedFileTest, CreateEmptiesAnExistingFile)
