@@ -1,0 +1,24 @@
+#pragma once
+
+#include "attr/abstract_attribute.h"
+
+#include <string>
+
+namespace Attr {
+
+// The tree stored in an attribute file, or null. A path beginning "res://"
+// names a file of the virtual file system, by bare name or by path. Other
+// paths are read from disk, plain or gzip-compressed, trying in turn the path,
+// the path with ".gz", and the path with its extension replaced by each entry
+// of extList (extensions without dots, separated by blanks, commas, tabs or
+// line feeds; the empty text means none).
+AttributePtr loadAttributes(const char* path, const char* extList);
+AttributePtr loadAttributes(const std::string& path, const std::string& extList);
+
+// Writes the tree of top under path: with compress, the compact document and
+// a zero byte, gzip-compressed; else formatted (CR LF lines) or compact. The
+// file is replaced only once the new text is written whole, so a failed save
+// leaves the old file as it was. True when the file was written.
+bool saveAttributes(const char* path, const AttributePtr& top, bool compress, bool formatted);
+
+} // namespace Attr

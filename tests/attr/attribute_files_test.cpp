@@ -1,0 +1,242 @@
+#include "tests/attr/attr_files_fixture.h"
+#include "tests/attr/attr_test_support.h"
+#include "tests/vfs/memory_archive.h"
+
+#include "vfs/vfs_manager.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace {
+
+using attr_test::valueOf;
+using Attr::AttributePtr;
+
+// A document whose top object holds one integer named by what the file is.
+std::string documentNamed(const std::string& which)
+{
+    return document("<integer name=\"" + which + "\" value=\"1\" />");
+}
+
+// The name of the one child of a loaded tree: which file was read.
+std::string whichFile(const AttributePtr& tree)
+{
+    if (!tree)
+        return "none";
+    const auto names = attr_test::childNames(tree);
+    return names.size() == 1 ? names.front() : "?";
+}
+
+using LoadTest = AttrFilesTest;
+
+TEST_F(LoadTest, ThePathComesBeforeItsGzVariant)
+{
+    write("game.xml", documentNamed("plain"));
+    writeGzip("game.xml.gz", documentNamed("gz"));
+    EXPECT_EQ(whichFile(load("game.xml")), "plain");
+    EXPECT_EQ(whichFile(load("game.xml.gz")), "gz");
+    std::filesystem::remove(folder.host("game.xml"));
+    EXPECT_EQ(whichFile(load("game.xml")), "gz");
+}
+
+TEST_F(LoadTest, GzipFilesAreReadTransparentlyUnderAnyName)
+{
+    writeGzip("packed.xml", documentNamed("packed"));
+    EXPECT_EQ(whichFile(load("packed.xml")), "packed");
+}
+
+TEST_F(LoadTest, TheExtensionListReplacesTheExtensionInOrder)
+{
+    write("cfg/game.txt", documentNamed("txt"));
+    EXPECT_EQ(whichFile(load("cfg/game.dat", "xml, txt")), "txt");
+    EXPECT_EQ(whichFile(load("cfg/game.dat", "")), "none");
+    write("cfg/game.xml", documentNamed("xml"));
+    EXPECT_EQ(whichFile(load("cfg/game.dat", "xml, txt")), "xml");
+    EXPECT_EQ(whichFile(load("cfg/game.dat", ",\t\n txt ,xml")), "txt");
+    EXPECT_EQ(whichFile(load("cfg/game.dat", "ini cfg")), "none");
+    // The path itself and its ".gz" come first.
+    write("cfg/game.dat", documentNamed("dat"));
+    EXPECT_EQ(whichFile(load("cfg/game.dat", "xml")), "dat");
+}
+
+TEST_F(LoadTest, ACandidateIsCutTo511Bytes)
+{
+    // Folders of 100 bytes each until the path of the file is exactly 511 bytes long.
+    std::string relative;
+    while (path(relative).size() + 101 < 511)
+        relative += std::string(99, 'd') + "/";
+    relative += std::string(511 - path(relative).size(), 'f');
+    ASSERT_EQ(path(relative).size(), 511u);
+    write(relative, documentNamed("cut"));
+    const std::string longPath = path(relative) + std::string(89, 'x');
+    EXPECT_EQ(whichFile(Attr::loadAttributes(longPath.c_str(), "")), "cut");
+}
+
+TEST_F(LoadTest, UnreadableFilesGiveNoTree)
+{
+    write("empty.xml", "");
+    EXPECT_FALSE(load("empty.xml"));
+    EXPECT_FALSE(load("missing.xml"));
+    EXPECT_FALSE(Attr::loadAttributes("", ""));
+
+    writeGzip("damaged.xml", documentNamed("damaged") + std::string(2000, 'x'));
+    std::string bytes = read("damaged.xml");
+    for (std::size_t i = 20; i < bytes.size() - 10; i += 7)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    write("damaged.xml", bytes);
+    EXPECT_FALSE(load("damaged.xml"));
+
+    writeGzip("truncated.xml", documentNamed("truncated"));
+    bytes = read("truncated.xml");
+    write("truncated.xml", bytes.substr(0, bytes.size() / 2));
+    EXPECT_FALSE(load("truncated.xml"));
+}
+
+class ResourceLoadTest : public AttrFilesTest {
+protected:
+    ~ResourceLoadTest() override { memory_archive::archives().clear(); }
+};
+
+TEST_F(ResourceLoadTest, ResPathsAreReadThroughTheVirtualFileSystemOnly)
+{
+    const CurrentDirectoryGuard keepDirectory;
+    std::filesystem::current_path(folder.path());
+    write("data/user.xml", documentNamed("disk"));
+    EXPECT_FALSE(Attr::loadAttributes("res://data/user.xml", ""));
+
+    VFS::VFSManager manager;
+    EXPECT_FALSE(Attr::loadAttributes("res://data/user.xml", ""));
+
+    manager.registerType(memory_archive::type("memory", ""));
+    memory_archive::archives()["pack"] = {{"data/user.xml", documentNamed("vfs")},
+                                          {"data/packed.xml", read("data/user.xml")}};
+    ASSERT_TRUE(manager.mount("memory", "pack"));
+    EXPECT_EQ(whichFile(Attr::loadAttributes("res://data/user.xml", "")), "vfs");
+    EXPECT_EQ(whichFile(Attr::loadAttributes("res://USER.XML", "")), "vfs");
+    EXPECT_FALSE(Attr::loadAttributes("res://data/user", "xml"));
+    EXPECT_FALSE(Attr::loadAttributes("RES://data/user.xml", ""));
+}
+
+TEST_F(ResourceLoadTest, ResourcesAreNeitherDecompressedNorEmpty)
+{
+    writeGzip("packed.xml", documentNamed("packed"));
+    VFS::VFSManager manager;
+    manager.registerType(memory_archive::type("memory", ""));
+    memory_archive::archives()["pack"] = {{"packed.xml", read("packed.xml")}, {"empty.xml", ""}};
+    ASSERT_TRUE(manager.mount("memory", "pack"));
+    EXPECT_FALSE(Attr::loadAttributes("res://packed.xml", ""));
+    EXPECT_FALSE(Attr::loadAttributes("res://empty.xml", ""));
+}
+
+AttributePtr sampleTree()
+{
+    return Attr::parseAttributes(
+        document("<integer name=\"Width\" value=\"1024\" /><string name=\"Name\" value=\"&#xE9;t&#xE9;\" />").c_str());
+}
+
+using SaveTest = AttrFilesTest;
+
+TEST_F(SaveTest, CompressedSavesHoldTheCompactTextAndAZeroByte)
+{
+    const AttributePtr tree = sampleTree();
+    ASSERT_TRUE(Attr::saveAttributes(path("save.xml").c_str(), tree, true, true));
+    EXPECT_EQ(readGzip("save.xml"), compactText(tree) + '\0');
+    EXPECT_NE(read("save.xml"), readGzip("save.xml"));
+    const AttributePtr loaded = load("save.xml");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(compactText(loaded), compactText(tree));
+}
+
+TEST_F(SaveTest, EveryModeRoundTripsAndLeavesNoTemporaryFile)
+{
+    const AttributePtr tree = sampleTree();
+    for (const auto& [compress, formatted] : {std::pair{true, false}, {false, true}, {false, false}}) {
+        write("save.xml", "old");
+        ASSERT_TRUE(Attr::saveAttributes(path("save.xml").c_str(), tree, compress, formatted));
+        EXPECT_EQ(compactText(load("save.xml")), compactText(tree));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    }
+}
+
+TEST_F(SaveTest, ASaveIntoAMissingOrVanishedFolderFailsAndCreatesNothing)
+{
+    for (const auto& [compress, formatted] : {std::pair{true, false}, {false, true}, {false, false}}) {
+        EXPECT_FALSE(Attr::saveAttributes(path("missing/save.xml").c_str(), sampleTree(), compress, formatted));
+        EXPECT_FALSE(exists("missing"));
+    }
+    write("gone/save.xml", "old");
+    const std::string target = path("gone/save.xml");
+    std::filesystem::remove_all(folder.host("gone"));
+    EXPECT_FALSE(Attr::saveAttributes(target.c_str(), sampleTree(), false, true));
+    EXPECT_FALSE(exists("gone"));
+}
+
+TEST_F(SaveTest, ANullTreeIsNotSavedAndTheFileIsKept)
+{
+    write("save.xml", "old");
+    EXPECT_FALSE(Attr::saveAttributes(path("save.xml").c_str(), AttributePtr(), false, true));
+    EXPECT_EQ(read("save.xml"), "old");
+}
+
+TEST_F(SaveTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    write("locked/save.xml", "old");
+    std::filesystem::permissions(folder.host("locked"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_FALSE(Attr::saveAttributes(path("locked/save.xml").c_str(), sampleTree(), false, true));
+    std::filesystem::permissions(folder.host("locked"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(read("locked/save.xml"), "old");
+}
+
+// Makes every write past a few bytes fail, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    void (*oldHandler)(int);
+};
+
+TEST_F(SaveTest, ASaveThatFailsHalfWayKeepsTheOldFileWhole)
+{
+    // A tree much larger than the limit, with values that compress badly.
+    std::string children;
+    for (int i = 0; i < 2000; ++i)
+        children += "<integer name=\"k" + std::to_string(i) + "\" value=\"" + std::to_string(i * 7919) + "\" />";
+    const AttributePtr big = Attr::parseAttributes(document(children).c_str());
+    ASSERT_TRUE(big);
+    const std::string old = document("<integer name=\"old\" value=\"1\" />");
+    for (const auto& [compress, formatted] : {std::pair{true, false}, {false, true}, {false, false}}) {
+        write("save.xml", old);
+        bool saved;
+        {
+            const FileSizeLimit limit(4096);
+            saved = Attr::saveAttributes(path("save.xml").c_str(), big, compress, formatted);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(read("save.xml"), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    }
+}
+
+} // namespace
