@@ -3,6 +3,7 @@
 #include "attr/attribute_factory.h"
 #include "attr/attribute_files.h"
 #include "attr/object_ref.h"
+#include "attr/xml_nesting.h"
 
 #include <tinyxml.h>
 
@@ -13,6 +14,9 @@ namespace {
 // through others, would otherwise load forever; the include past the limit
 // gives no attribute.
 constexpr int kMaxIncludeDepth = 8;
+
+// Elements nest at most this deep; settings documents stay far below it.
+constexpr int kMaxNesting = 256;
 
 int includeDepth = 0;
 
@@ -48,6 +52,8 @@ void readChildren(const TiXmlElement& element, const AttributePtr& object)
 
 AttributePtr parseAttributes(const char* text)
 {
+    if (nestsDeeperThan(text, kMaxNesting))
+        return {};
     TiXmlDocument document;
     // Legacy encoding: character references stand for single bytes, and no
     // byte of a name or value is taken as part of a UTF-8 sequence.
