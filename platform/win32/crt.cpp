@@ -1,6 +1,8 @@
 #include "platform/win32/crt.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,19 +18,82 @@ constexpr int maxIntegerDigits = Limits::max_exponent10 + 1;
 constexpr int maxFractionDigits = Limits::digits - Limits::min_exponent;
 constexpr int maxSignificantDigits = 767;
 
+// Digits printed beyond the last one a caller needs, so that printf's own rounding at the
+// end of its output cannot reach the needed digits unnoticed.
+constexpr int guardDigits = 24;
+
+// Significant digits of a finite magnitude's exact decimal value, counting trailing zeros
+// of an integer as significant (an upper bound is all that is needed).
+int exactSignificantDigits(double magnitude)
+{
+    if (magnitude == 0.0)
+        return 0;
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, Limits::digits));
+    int exponent = binaryExponent - Limits::digits;
+    const int trailingZeroBits = std::countr_zero(mantissa);
+    mantissa >>= trailingZeroBits;
+    exponent += trailingZeroBits;
+    if (exponent >= 0)
+        return static_cast<int>(std::floor(std::log10(magnitude))) + 2; // one to spare for log10 rounding
+    // mantissa * 2^exponent = mantissa * 5^-exponent / 10^-exponent: the digits of
+    // mantissa * 5^-exponent, at most 17 plus log10(5) for every binary fraction digit.
+    return Limits::max_digits10 + static_cast<int>(std::ceil(-exponent * std::log10(5.0)));
+}
+
 // The exact decimal value of a finite magnitude: its significant digits without leading
 // and trailing zeros, and the position of the decimal point relative to the first of them.
+// Digits are exact at least through index `through`; digit() gives '0' past the known ones.
 struct ExactDigits {
-    explicit ExactDigits(double magnitude);
+    ExactDigits(double magnitude, int through);
 
     char digit(int index) const { return index < length ? text[index] : '0'; }
 
     char text[maxIntegerDigits + maxFractionDigits];
     int length = 0;
     int point = 0;
+
+private:
+    bool readLeading(double magnitude, int through);
+    void readAll(double magnitude);
+    void dropTrailingZeros();
 };
 
-ExactDigits::ExactDigits(double magnitude)
+ExactDigits::ExactDigits(double magnitude, int through)
+{
+    if (!readLeading(magnitude, std::max(through, 0)))
+        readAll(magnitude);
+    dropTrailingZeros();
+}
+
+// The leading digits from printf's correctly rounded exponent form, with guard digits after
+// the needed ones. They are exact when the printed digits hold the whole value, or when the
+// guard digits are not all zero: only a carry from beyond the guards would turn them all
+// into zeros. False when that cannot be ruled out.
+bool ExactDigits::readLeading(double magnitude, int through)
+{
+    const int printed = std::min(std::max(through + 1 + guardDigits, 2 * Limits::max_digits10), maxSignificantDigits + 1);
+    char output[maxSignificantDigits + 16];
+    std::snprintf(output, sizeof output, "%.*e", printed - 1, magnitude);
+    const char* c = output;
+    for (; *c != 'e'; ++c) {
+        if (*c >= '0' && *c <= '9') // skips the decimal point, whatever character the locale uses
+            text[length++] = *c;
+    }
+    point = magnitude == 0.0 ? 0 : std::atoi(c + 1) + 1;
+    if (exactSignificantDigits(magnitude) <= printed)
+        return true;
+    const bool guardsAllZero = std::all_of(text + std::min(through + 1, length), text + length,
+                                           [](char d) { return d == '0'; });
+    if (!guardsAllZero)
+        return true;
+    length = 0;
+    return false;
+}
+
+// Every digit of the value, from the fixed form with all fraction digits a double can have.
+void ExactDigits::readAll(double magnitude)
 {
     char printed[maxIntegerDigits + 1 + maxFractionDigits + 1];
     std::snprintf(printed, sizeof printed, "%.*f", maxFractionDigits, magnitude);
@@ -46,9 +111,15 @@ ExactDigits::ExactDigits(double magnitude)
         else
             text[length++] = *c;
     }
+    point = length == 0 ? 0 : integerDigits - leadingZeros;
+}
+
+void ExactDigits::dropTrailingZeros()
+{
     while (length > 0 && text[length - 1] == '0')
         --length;
-    point = length == 0 ? 0 : integerDigits - leadingZeros;
+    if (length == 0)
+        point = 0;
 }
 
 // Bounded writing of a NUL-terminated text into a caller's buffer.
@@ -152,7 +223,7 @@ errno_t _gcvt_s(char* buffer, std::size_t size, double value, int digits)
         out.put("inf", 3);
         return out.finish();
     }
-    const RoundedDigits rounded(ExactDigits(std::fabs(value)), digits, false);
+    const RoundedDigits rounded(ExactDigits(std::fabs(value), digits), digits, false);
     const bool fixed = rounded.point >= 0 && rounded.point <= digits;
     const int integerDigits = fixed ? rounded.point : 1;
     int fractionEnd = rounded.length;
@@ -176,7 +247,10 @@ errno_t _fcvt_s(char* buffer, std::size_t size, double value, int count, int* de
             buffer[0] = '\0';
         return EINVAL;
     }
-    const ExactDigits exact(std::fabs(value));
+    // The point's position decides which digit is the last one needed: a first look at the
+    // leading digits finds it, with one digit to spare for a carry the first look rounded in.
+    const double magnitude = std::fabs(value);
+    const ExactDigits exact(magnitude, ExactDigits(magnitude, 0).point + count + 1);
     const RoundedDigits rounded(exact, exact.length == 0 ? -1 : exact.point + count, true);
     TextOut out(buffer, size);
     out.put(rounded.text, rounded.length);
