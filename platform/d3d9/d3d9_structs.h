@@ -176,3 +176,11 @@ struct D3DMATERIAL9 {
     D3DCOLORVALUE Emissive;
     float Power;
 };
+
+// Sizes the platform's own layouts have; the system compares some of these records bytewise.
+static_assert(sizeof(D3DDISPLAYMODE) == 16);
+static_assert(sizeof(D3DMATRIX) == 64);
+static_assert(sizeof(D3DMATERIAL9) == 68);
+static_assert(sizeof(D3DSURFACE_DESC) == 32);
+static_assert(sizeof(D3DCAPS9) == 304);
+static_assert(sizeof(D3DADAPTER_IDENTIFIER9) == 1104);

@@ -3,6 +3,7 @@
 #include "platform/d3d9/present_parameters.h"
 #include "platform/d3d9/surface.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -15,6 +16,61 @@ Device::Device(IDirect3D9& direct3d, const DeviceTypeChecks& checks, HWND focusW
       params_(params), states_(params.EnableAutoDepthStencil != FALSE)
 {
     direct3d_.AddRef();
+}
+
+HRESULT Device::create(IDirect3D9& direct3d, const DeviceTypeChecks& checks, HWND focusWindow, DWORD behaviorFlags,
+                       const D3DPRESENT_PARAMETERS& params, IDirect3DDevice9** device)
+{
+    Device* created = new (std::nothrow) Device(direct3d, checks, focusWindow, behaviorFlags, params);
+    if (created == nullptr)
+        return E_OUTOFMEMORY;
+    std::optional<SwapChain> swapChain = created->makeSwapChain(params);
+    if (!swapChain) {
+        created->Release();
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    created->swapChain_ = std::move(*swapChain);
+    *device = created;
+    return D3D_OK;
+}
+
+std::optional<Device::SwapChain> Device::makeSwapChain(const D3DPRESENT_PARAMETERS& params)
+{
+    SwapChain swapChain;
+    const D3DSURFACE_DESC backBuffer{params.BackBufferFormat, D3DRTYPE_SURFACE,         D3DUSAGE_RENDERTARGET,
+                                     D3DPOOL_DEFAULT,         params.MultiSampleType,   params.MultiSampleQuality,
+                                     params.BackBufferWidth,  params.BackBufferHeight};
+    const bool lockableBackBuffer = (params.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
+    for (UINT i = 0; i < params.BackBufferCount; ++i) {
+        swapChain.backBuffers[i] = Surface::createForDevice(*this, backBuffer, lockableBackBuffer);
+        if (!swapChain.backBuffers[i])
+            return std::nullopt;
+    }
+    if (params.EnableAutoDepthStencil) {
+        const D3DSURFACE_DESC depth{params.AutoDepthStencilFormat, D3DRTYPE_SURFACE,       D3DUSAGE_DEPTHSTENCIL,
+                                    D3DPOOL_DEFAULT,               params.MultiSampleType, params.MultiSampleQuality,
+                                    params.BackBufferWidth,        params.BackBufferHeight};
+        swapChain.depthStencil =
+            Surface::createForDevice(*this, depth, params.AutoDepthStencilFormat == D3DFMT_D16_LOCKABLE);
+        if (!swapChain.depthStencil)
+            return std::nullopt;
+    }
+    return swapChain;
+}
+
+bool Device::SwapChain::isReferenced() const
+{
+    const auto referenced = [](const Surface::DeviceOwned& surface) { return surface && surface->isReferenced(); };
+    return std::any_of(backBuffers.begin(), backBuffers.end(), referenced) || referenced(depthStencil);
+}
+
+HRESULT Device::giveOut(Surface* surface, IDirect3DSurface9** target)
+{
+    *target = surface;
+    if (surface == nullptr)
+        return D3DERR_NOTFOUND;
+    surface->AddRef();
+    return D3D_OK;
 }
 
 Device::~Device()
@@ -79,21 +135,37 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
     if (cooperativeLevel_ == D3DERR_DEVICELOST)
         return D3DERR_DEVICELOST;
     HRESULT result = takeFailure(d3d9_test::Call::Reset);
-    if (SUCCEEDED(result) && defaultPoolResources_ > 0)
+    if (SUCCEEDED(result) && (defaultPoolResources_ > 0 || swapChain_.isReferenced()))
         result = D3DERR_INVALIDCALL;
     if (SUCCEEDED(result))
         result = acceptPresentParameters(checks_, focusWindow_, *pPresentationParameters);
+    std::optional<SwapChain> swapChain;
+    if (SUCCEEDED(result)) {
+        swapChain = makeSwapChain(*pPresentationParameters);
+        if (!swapChain)
+            result = D3DERR_OUTOFVIDEOMEMORY;
+    }
     if (FAILED(result)) {
         // A failed reset leaves the device waiting for the next one.
         cooperativeLevel_ = D3DERR_DEVICENOTRESET;
         return result;
     }
+    swapChain_ = std::move(*swapChain);
     params_ = *pPresentationParameters;
     states_.reset(params_.EnableAutoDepthStencil != FALSE);
     inScene_ = false;
     cooperativeLevel_ = D3D_OK;
     ++resetCount_;
     return D3D_OK;
+}
+
+HRESULT Device::GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
+                              IDirect3DSurface9** ppBackBuffer)
+{
+    if (ppBackBuffer == nullptr || iSwapChain != 0 || iBackBuffer >= params_.BackBufferCount ||
+        Type != D3DBACKBUFFER_TYPE_MONO)
+        return D3DERR_INVALIDCALL;
+    return giveOut(swapChain_.backBuffers[iBackBuffer].get(), ppBackBuffer);
 }
 
 HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND, const RGNDATA*)
@@ -122,6 +194,20 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT F
         return failure;
     const D3DSURFACE_DESC desc{Format, D3DRTYPE_SURFACE, 0, Pool, D3DMULTISAMPLE_NONE, 0, Width, Height};
     return Surface::create(*this, desc, ppSurface);
+}
+
+HRESULT Device::GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget)
+{
+    if (ppRenderTarget == nullptr || RenderTargetIndex >= checks_.device().caps.NumSimultaneousRTs)
+        return D3DERR_INVALIDCALL;
+    return giveOut(RenderTargetIndex == 0 ? swapChain_.backBuffers[0].get() : nullptr, ppRenderTarget);
+}
+
+HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** ppZStencilSurface)
+{
+    if (ppZStencilSurface == nullptr)
+        return D3DERR_INVALIDCALL;
+    return giveOut(swapChain_.depthStencil.get(), ppZStencilSurface);
 }
 
 HRESULT Device::BeginScene()

@@ -8,27 +8,34 @@
 #include "platform/d3d9/device_states.h"
 #include "platform/d3d9/device_type_checks.h"
 #include "platform/d3d9/ref_counted.h"
+#include "platform/d3d9/surface.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace d3d9rt {
 
 class Device final : public RefCounted<IDirect3DDevice9> {
 public:
-    // Holds a reference on direct3d. The arguments are valid (CreateDevice checked them).
-    Device(IDirect3D9& direct3d, const DeviceTypeChecks& checks, HWND focusWindow, DWORD behaviorFlags,
-           const D3DPRESENT_PARAMETERS& params);
+    // A new device holding a reference on direct3d, in *device; D3DERR_OUTOFVIDEOMEMORY or
+    // E_OUTOFMEMORY when its memory cannot be had. The arguments are valid (CreateDevice checked them).
+    static HRESULT create(IDirect3D9& direct3d, const DeviceTypeChecks& checks, HWND focusWindow,
+                          DWORD behaviorFlags, const D3DPRESENT_PARAMETERS& params, IDirect3DDevice9** device);
 
     HRESULT TestCooperativeLevel() override;
     HRESULT GetDirect3D(IDirect3D9** ppD3D9) override;
     HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override;
     HRESULT SetCursorProperties(UINT XHotSpot, UINT YHotSpot, IDirect3DSurface9* pCursorBitmap) override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
+    HRESULT GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
+                          IDirect3DSurface9** ppBackBuffer) override;
     HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
                     const RGNDATA* pDirtyRegion) override;
     HRESULT CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
                                         IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) override;
+    HRESULT GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget) override;
+    HRESULT GetDepthStencilSurface(IDirect3DSurface9** ppZStencilSurface) override;
     HRESULT BeginScene() override;
     HRESULT EndScene() override;
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) override;
@@ -58,7 +65,22 @@ public:
     void failNextCall(d3d9_test::Call call, HRESULT code) { failures_[static_cast<std::size_t>(call)] = code; }
 
 private:
+    // The surfaces the device makes for its present parameters.
+    struct SwapChain {
+        std::array<Surface::DeviceOwned, D3DPRESENT_BACK_BUFFERS_MAX> backBuffers;
+        Surface::DeviceOwned depthStencil;
+
+        bool isReferenced() const;
+    };
+
+    Device(IDirect3D9& direct3d, const DeviceTypeChecks& checks, HWND focusWindow, DWORD behaviorFlags,
+           const D3DPRESENT_PARAMETERS& params);
     ~Device() override;
+
+    // The swap chain of these parameters, or empty when its memory cannot be had.
+    std::optional<SwapChain> makeSwapChain(const D3DPRESENT_PARAMETERS& params);
+    // Hands out a surface of the device with a new reference.
+    static HRESULT giveOut(Surface* surface, IDirect3DSurface9** target);
 
     bool isPure() const { return (behaviorFlags_ & D3DCREATE_PUREDEVICE) != 0; }
     // The failure armed for this call, now disarmed; D3D_OK when none was.
@@ -70,6 +92,7 @@ private:
     const DWORD behaviorFlags_;
     D3DPRESENT_PARAMETERS params_;
     DeviceStates states_;
+    SwapChain swapChain_;
     HRESULT cooperativeLevel_ = D3D_OK;
     bool inScene_ = false;
     unsigned defaultPoolResources_ = 0;

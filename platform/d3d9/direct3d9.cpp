@@ -158,12 +158,8 @@ HRESULT Direct3D9::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocus
         return D3DERR_INVALIDCALL;
     if (FAILED(checks->device().createResult))
         return checks->device().createResult;
-    Device* device = new (std::nothrow)
-        Device(*this, *checks, hFocusWindow, BehaviorFlags, *pPresentationParameters);
-    if (device == nullptr)
-        return E_OUTOFMEMORY;
-    *ppReturnedDeviceInterface = device;
-    return D3D_OK;
+    return Device::create(*this, *checks, hFocusWindow, BehaviorFlags, *pPresentationParameters,
+                          ppReturnedDeviceInterface);
 }
 
 } // namespace d3d9rt

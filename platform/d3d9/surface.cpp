@@ -20,33 +20,71 @@ bool fitsSurface(const RECT& rect, const D3DSURFACE_DESC& desc, const FormatInfo
 
 } // namespace
 
-HRESULT Surface::create(Device& device, const D3DSURFACE_DESC& desc, IDirect3DSurface9** surface)
+Surface* Surface::allocate(Device& device, const D3DSURFACE_DESC& desc, bool lockable, bool ownedByDevice)
 {
     const std::optional<SurfaceLayout> layout = surfaceLayout(desc.Format, desc.Width, desc.Height);
     if (!layout)
-        return D3DERR_INVALIDCALL;
-    const HRESULT noMemory = desc.Pool == D3DPOOL_DEFAULT ? D3DERR_OUTOFVIDEOMEMORY : E_OUTOFMEMORY;
+        return nullptr;
     std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[layout->bytes]());
     if (!pixels)
-        return noMemory;
-    Surface* created = new (std::nothrow) Surface(device, desc, *layout, std::move(pixels));
+        return nullptr;
+    return new (std::nothrow) Surface(device, desc, *layout, std::move(pixels), lockable, ownedByDevice);
+}
+
+HRESULT Surface::create(Device& device, const D3DSURFACE_DESC& desc, IDirect3DSurface9** surface)
+{
+    if (!surfaceLayout(desc.Format, desc.Width, desc.Height))
+        return D3DERR_INVALIDCALL;
+    Surface* created = allocate(device, desc, true, false);
     if (created == nullptr)
-        return noMemory;
+        return desc.Pool == D3DPOOL_DEFAULT ? D3DERR_OUTOFVIDEOMEMORY : E_OUTOFMEMORY;
     *surface = created;
     return D3D_OK;
 }
 
-Surface::Surface(Device& device, const D3DSURFACE_DESC& desc, SurfaceLayout layout, std::unique_ptr<BYTE[]> pixels)
-    : device_(device), desc_(desc), layout_(layout), pixels_(std::move(pixels))
+Surface::DeviceOwned Surface::createForDevice(Device& device, const D3DSURFACE_DESC& desc, bool lockable)
 {
-    device_.AddRef();
-    device_.resourceCreated(desc_.Pool);
+    return DeviceOwned(allocate(device, desc, lockable, true));
+}
+
+Surface::Surface(Device& device, const D3DSURFACE_DESC& desc, SurfaceLayout layout, std::unique_ptr<BYTE[]> pixels,
+                 bool lockable, bool ownedByDevice)
+    : device_(device), desc_(desc), layout_(layout), pixels_(std::move(pixels)), lockable_(lockable),
+      ownedByDevice_(ownedByDevice), references_(ownedByDevice ? 0 : 1)
+{
+    if (!ownedByDevice_) {
+        device_.AddRef();
+        device_.resourceCreated(desc_.Pool);
+    }
 }
 
 Surface::~Surface()
 {
-    device_.resourceDestroyed(desc_.Pool);
-    device_.Release();
+    if (!ownedByDevice_) {
+        device_.resourceDestroyed(desc_.Pool);
+        device_.Release();
+    }
+}
+
+ULONG Surface::AddRef()
+{
+    const ULONG references = ++references_;
+    if (references == 1 && ownedByDevice_)
+        device_.AddRef();
+    return references;
+}
+
+ULONG Surface::Release()
+{
+    const ULONG references = --references_;
+    if (references == 0) {
+        // Either may end the device, and with it a surface it owns: nothing of this one is used after.
+        if (ownedByDevice_)
+            device_.Release();
+        else
+            delete this;
+    }
+    return references;
 }
 
 HRESULT Surface::GetDevice(IDirect3DDevice9** ppDevice)
@@ -72,7 +110,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD 
     const RECT whole{0, 0, static_cast<LONG>(desc_.Width), static_cast<LONG>(desc_.Height)};
     const RECT& rect = pRect != nullptr ? *pRect : whole;
     if (pLockedRect == nullptr || locked_ || (Flags & ~knownLockFlags) != 0 ||
-        (desc_.Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0 || !fitsSurface(rect, desc_, format))
+        !lockable_ || !fitsSurface(rect, desc_, format))
         return D3DERR_INVALIDCALL;
     const std::size_t column = format.blockCompressed ? std::size_t(rect.left) / 4 * format.bitsPerPixel / 8
                                                       : std::size_t(rect.left) * format.bitsPerPixel / 8;

@@ -2,23 +2,38 @@
 
 // A surface of a device, its pixels in memory. Locking hands out that memory; what is written
 // stays until it is written again.
+//
+// A surface the caller creates holds a reference on its device from creation to its last
+// release, which destroys it. A surface of the device itself (a back buffer, the automatic
+// depth buffer) lives as long as the device; it holds a reference on the device only while the
+// caller holds references on it.
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/format_info.h"
-#include "platform/d3d9/ref_counted.h"
 
+#include <atomic>
 #include <memory>
 
 namespace d3d9rt {
 
 class Device;
 
-class Surface final : public RefCounted<IDirect3DSurface9> {
+class Surface final : public IDirect3DSurface9 {
 public:
+    struct Deleter {
+        void operator()(Surface* surface) const { delete surface; }
+    };
+    using DeviceOwned = std::unique_ptr<Surface, Deleter>;
+
     // A new surface with one reference in *surface; E_OUTOFMEMORY (D3DERR_OUTOFVIDEOMEMORY in
     // the default pool) when its memory cannot be had.
     static HRESULT create(Device& device, const D3DSURFACE_DESC& desc, IDirect3DSurface9** surface);
 
+    // A surface of the device itself, lockable or not; null when its memory cannot be had.
+    static DeviceOwned createForDevice(Device& device, const D3DSURFACE_DESC& desc, bool lockable);
+
+    ULONG AddRef() override;
+    ULONG Release() override;
     HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
     HRESULT GetDesc(D3DSURFACE_DESC* pDesc) override;
@@ -28,16 +43,26 @@ public:
     const Device& device() const { return device_; }
     const D3DSURFACE_DESC& desc() const { return desc_; }
     bool isLocked() const { return locked_; }
+    // Whether the caller holds references on it.
+    bool isReferenced() const { return references_ > 0; }
     const BYTE* row(UINT y) const { return pixels_.get() + std::size_t{y} * layout_.pitch; }
 
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
 private:
-    Surface(Device& device, const D3DSURFACE_DESC& desc, SurfaceLayout layout, std::unique_ptr<BYTE[]> pixels);
-    ~Surface() override;
+    Surface(Device& device, const D3DSURFACE_DESC& desc, SurfaceLayout layout, std::unique_ptr<BYTE[]> pixels,
+            bool lockable, bool ownedByDevice);
+    ~Surface();
+    static Surface* allocate(Device& device, const D3DSURFACE_DESC& desc, bool lockable, bool ownedByDevice);
 
     Device& device_;
     const D3DSURFACE_DESC desc_;
     const SurfaceLayout layout_;
     const std::unique_ptr<BYTE[]> pixels_;
+    const bool lockable_;
+    const bool ownedByDevice_;
+    std::atomic<ULONG> references_;
     bool locked_ = false;
 };
 

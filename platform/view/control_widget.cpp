@@ -151,7 +151,7 @@ void ControlWidget::paintListBox(QPainter& painter, const QRect& client)
             painter.drawRect(row.adjusted(0, 0, -1, -1));
         }
     }
-    if (count > (client.height() / std::max(height, 1))) {
+    if (styleOf(control_) & WS_VSCROLL) {
         QRect bar(client.right() + 1, client.top(), width() - client.right() - 2, client.height());
         painter.setClipping(false);
         painter.fillRect(bar, palette().color(QPalette::Button));

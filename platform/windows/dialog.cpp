@@ -5,12 +5,14 @@
 #include "platform/win32/last_error.h"
 #include "platform/windows/dialog_data.h"
 #include "platform/windows/dialog_template.h"
+#include "platform/windows/gdi.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/resource_table.h"
 #include "platform/windows/resources.h"
 #include "platform/windows/text.h"
 #include "platform/windows/window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace winsys {
@@ -63,6 +65,16 @@ std::string className(const TemplateName& name)
     }
 }
 
+// A top-level dialog is moved as little as needed to have its frame and caption on the screen.
+void keepOnScreen(RECT& rect)
+{
+    LONG width = rect.right - rect.left;
+    LONG height = rect.bottom - rect.top;
+    LONG left = std::clamp<LONG>(rect.left, 0, std::max<LONG>(0, GetSystemMetrics(SM_CXSCREEN) - width));
+    LONG top = std::clamp<LONG>(rect.top, 0, std::max<LONG>(0, GetSystemMetrics(SM_CYSCREEN) - height));
+    rect = {left, top, left + width, top + height};
+}
+
 bool createItem(HWND dialog, HINSTANCE instance, const DialogItem& item, POINT baseUnits)
 {
     RECT rect = toPixels(baseUnits, item.x, item.y, item.cx, item.cy);
@@ -88,6 +100,8 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, 
     DWORD exStyle = dialog.exStyle | (dialog.style & DS_MODALFRAME ? WS_EX_DLGMODALFRAME : 0);
     DWORD style = dialog.style & ~WS_VISIBLE;
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+    if (!(style & WS_CHILD))
+        keepOnScreen(rect);
     std::string windowClass = dialog.windowClass.isOrdinal() || dialog.windowClass.text.empty()
                                   ? dialogClassName
                                   : narrow(dialog.windowClass.text);

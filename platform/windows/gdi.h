@@ -67,6 +67,10 @@ inline constexpr int BLACK_BRUSH = 4;
 inline const LPCSTR IDC_ARROW = MAKEINTRESOURCEA(32512);
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+inline HICON LoadIcon(HINSTANCE instance, LPCSTR name)
+{
+    return LoadIconA(instance, name);
+}
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 inline HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) { return LoadCursorA(instance, name); }
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);

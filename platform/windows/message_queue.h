@@ -9,6 +9,11 @@ inline constexpr UINT PM_REMOVE = 0x0001;
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The program is built for wide text: the unsuffixed names are the wide calls.
+inline LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return SendMessageW(window, message, wParam, lParam);
+}
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 

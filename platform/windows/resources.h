@@ -47,3 +47,7 @@ LPVOID LockResource(HGLOBAL data);
 // With size 0, *buffer receives a pointer to the read-only text and the length is returned.
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size);
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+inline int LoadString(HINSTANCE instance, UINT id, LPWSTR buffer, int size)
+{
+    return LoadStringW(instance, id, buffer, size);
+}

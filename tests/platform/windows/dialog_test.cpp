@@ -87,6 +87,11 @@ TEST_F(DialogTest, TemplateBuildsEveryControlAtItsDialogUnits)
     EXPECT_EQ(client.right, 362);
     EXPECT_EQ(client.bottom, 358);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), 0x90C800C8u);
+    // Placed at 0, 0, the client area would push the caption off the screen.
+    RECT outer;
+    GetWindowRect(dialog, &outer);
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 0);
     char title[32];
     GetWindowTextA(dialog, title, sizeof title);
     EXPECT_STREQ(title, "Quorthal");
