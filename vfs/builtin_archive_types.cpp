@@ -1,12 +1,14 @@
 #include "vfs/builtin_archive_types.h"
 
+#include "vfs/archive_fs.h"
+#include "vfs/archive_yra1.h"
+#include "vfs/archive_yra2.h"
+
 namespace VFS {
 
 std::vector<ArchiveInterface*> builtinArchiveTypes()
 {
-    // The folder type "filesystem" and the formats "yra1" and "yra2" join here
-    // as they are written, entered as "yra1", "yra2", "filesystem".
-    return {};
+    return {&ArchiveYRA1::getInterface(), &ArchiveYRA2::getInterface(), &ArchiveFS::getInterface()};
 }
 
 } // namespace VFS
