@@ -4,7 +4,6 @@
 #include "platform/win32/crt.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,41 +14,6 @@ namespace Attr {
 namespace {
 
 constexpr int floatDigits = 9;
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// The run-time library's atof: white space, an optional sign, digits with an
-// optional point, an optional exponent, up to the first other character; 0
-// when no number starts the text. Independent of the process locale.
-double decimalValue(const std::string& text)
-{
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p != end && isBlank(*p))
-        ++p;
-    const bool negative = p != end && *p == '-';
-    if (p != end && (*p == '+' || *p == '-'))
-        ++p;
-    // Only digits may follow: no second sign, no "inf", "nan" or hexadecimal form.
-    if (p == end || !(isDigit(*p) || (*p == '.' && p + 1 != end && isDigit(p[1]))))
-        return 0.0;
-    double value = 0.0;
-    if (std::from_chars(p, end, value).ec == std::errc::result_out_of_range) {
-        // Beyond double: infinity or zero, as atof gives.
-        long double wide = 0.0L;
-        std::from_chars(p, end, wide);
-        value = static_cast<double>(wide);
-    }
-    return negative ? -value : value;
-}
 
 // The decimal exponent of the value's first significant digit before any
 // rounding (-1 for zero). Seventeen significant digits never round a double
@@ -110,7 +74,7 @@ void parseValue(const std::string& text, double& out)
 {
     std::string dotted = text;
     std::replace(dotted.begin(), dotted.end(), ',', '.');
-    out = decimalValue(dotted);
+    out = crtAtof(dotted.c_str());
 }
 
 } // namespace Attr

@@ -1,13 +1,12 @@
 #include "core/lexer_token.h"
 
 #include "core/number_conversion.h"
-
-#include <cstdlib>
+#include "platform/win32/crt.h"
 
 void LexerToken::ComputeValues()
 {
     if (subKind & NumberFloat) {
-        const double value = std::strtod(text.c_str(), nullptr);
+        const double value = crtAtof(text.c_str());
         floatValue = core::narrowToFloat(value);
         intValue = core::truncateToInt(value);
     } else if (subKind & NumberInteger) {

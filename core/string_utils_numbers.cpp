@@ -22,44 +22,6 @@ constexpr int fixedDigitsSize =
 // through a representation just below it: 1e-8 in single precision.
 constexpr double roundingNudge = static_cast<double>(1e-8f);
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The start of text that reads as a decimal number: white space, an optional sign, digits
-// with an optional point, and an exponent when digits follow its 'e'. Hexadecimal numbers,
-// "inf" and "nan" are not numbers here, so they read as 0 rather than as whatever the C
-// library makes of them.
-std::string decimalNumberPrefix(const std::string& text)
-{
-    const char* const start = text.c_str();
-    const char* p = start;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
-    if (*p == '+' || *p == '-')
-        ++p;
-    const char* const mantissa = p;
-    while (isDigit(*p))
-        ++p;
-    if (*p == '.')
-        ++p;
-    while (isDigit(*p))
-        ++p;
-    if (p == mantissa || (p == mantissa + 1 && *mantissa == '.'))
-        return {};
-    if (*p == 'e' || *p == 'E') {
-        const char* exponent = p + 1;
-        if (*exponent == '+' || *exponent == '-')
-            ++exponent;
-        if (isDigit(*exponent)) {
-            for (p = exponent; isDigit(*p);)
-                ++p;
-        }
-    }
-    return std::string(start, p);
-}
-
 template <typename Number>
 std::u16string wideOf(Number value)
 {
@@ -162,7 +124,7 @@ int toInt(const std::string& text)
 
 float toFloat(const std::string& text)
 {
-    return static_cast<float>(std::strtod(decimalNumberPrefix(text).c_str(), nullptr));
+    return static_cast<float>(crtAtof(text.c_str()));
 }
 
 } // namespace StringUtils

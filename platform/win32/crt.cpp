@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale.h>
+#include <string>
 #include <limits>
 
 namespace {
@@ -186,6 +188,49 @@ RoundedDigits::RoundedDigits(const ExactDigits& exact, int count, bool growOnCar
     ++point;
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The start of text that reads as a decimal number: white space, an optional sign, digits
+// with an optional point, and an exponent when digits follow its 'e'.
+std::string decimalNumberPrefix(const char* text)
+{
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    const char* const mantissa = p;
+    while (isDigit(*p))
+        ++p;
+    if (*p == '.')
+        ++p;
+    while (isDigit(*p))
+        ++p;
+    if (p == mantissa || (p == mantissa + 1 && *mantissa == '.'))
+        return {};
+    if (*p == 'e' || *p == 'E') {
+        const char* exponent = p + 1;
+        if (*exponent == '+' || *exponent == '-')
+            ++exponent;
+        if (isDigit(*exponent)) {
+            for (p = exponent; isDigit(*p);)
+                ++p;
+        }
+    }
+    return std::string(text, p);
+}
+
+// The "C" locale, for reading numbers whatever locale the process has set; made once, kept
+// for the whole run.
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return locale;
+}
+
 void putExponent(TextOut& out, int exponent)
 {
     char text[8];
@@ -257,4 +302,10 @@ errno_t _fcvt_s(char* buffer, std::size_t size, double value, int count, int* de
     *decimalPoint = rounded.length == 0 ? -count : rounded.point;
     *sign = value < 0 ? 1 : 0;
     return out.finish();
+}
+
+double crtAtof(const char* text)
+{
+    const std::string number = decimalNumberPrefix(text);
+    return number.empty() ? 0.0 : strtod_l(number.c_str(), nullptr, cLocale());
 }

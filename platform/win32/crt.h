@@ -32,3 +32,10 @@ errno_t _gcvt_s(char* buffer, std::size_t size, double value, int digits);
 // (count from 0 to 1074) or a value that is not finite, or ERANGE when the digits do not fit
 // (the buffer then holds the empty text).
 errno_t _fcvt_s(char* buffer, std::size_t size, double value, int count, int* decimalPoint, int* sign);
+
+// The run-time library's atof read in the "C" locale, whatever the process locale is: white
+// space, an optional sign, decimal digits with an optional point and an optional exponent, up
+// to the first other character; 0 when no number starts the text. Hexadecimal numbers, "inf"
+// and "nan" are not numbers here and read as 0. A value beyond double's range gives
+// +-HUGE_VAL, one too small for it 0.
+double crtAtof(const char* text);

@@ -138,3 +138,18 @@ TEST(Stricmp, FoldsAsciiLettersToLowerCase)
 }
 
 } // namespace
+
+TEST(CrtAtof, ReadsTheDecimalNumberAtTheStart)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {" \t-1.5e3x", -1500.0}, {"+.25", 0.25}, {"7.", 7.0},      {"1.5e", 1.5},  {"", 0.0},
+        {".", 0.0},              {"0x1A", 0.0},  {"inf", 0.0},     {"nan", 0.0},   {"--1", 0.0},
+        {"1e400", HUGE_VAL},     {"-1e400", -HUGE_VAL}, {"1e-400", 0.0}, {"3,5", 3.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(crtAtof(c.text), c.value) << c.text;
+}
