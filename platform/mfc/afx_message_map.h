@@ -56,29 +56,29 @@ AfxHandler afxHandler(HCURSOR (Class::*handler)())
     return {.hv = static_cast<HCURSOR (CCmdTarget::*)()>(handler)};
 }
 
-#define DECLARE_MESSAGE_MAP()                                                                                \
-protected:                                                                                                    \
-    static const AFX_MSGMAP* GetThisMessageMap();                                                            \
+#define DECLARE_MESSAGE_MAP()                                                                      \
+protected:                                                                                         \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                  \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                               \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }                        \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                          \
-    {                                                                                                         \
-        using ThisClass [[maybe_unused]] = theClass;                                                                        \
-        using TheBaseClass = baseClass;                                                                      \
+// The entries of a class's map go between these two; the base map is searched after them.
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }              \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                \
+    {                                                                                              \
+        using ThisClass [[maybe_unused]] = theClass;                                               \
+        using TheBaseClass = baseClass;                                                            \
         static const AFX_MSGMAP_ENTRY entries[] = {
 
-#define END_MESSAGE_MAP()                                                                                    \
-    {0, 0, 0, 0, AfxSig_end, {}}                                                                        \
-    }                                                                                                         \
-    ;                                                                                                         \
-    static const AFX_MSGMAP map{&TheBaseClass::GetThisMessageMap, entries};                                 \
-    return &map;                                                                                             \
+#define END_MESSAGE_MAP()                                                                          \
+        {0, 0, 0, 0, AfxSig_end, {}}};                                                             \
+        static const AFX_MSGMAP map{&TheBaseClass::GetThisMessageMap, entries};                    \
+        return &map;                                                                               \
     }
 
-#define ON_COMMAND(id, memberFxn) {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv, afxHandler(memberFxn)},
-#define ON_BN_CLICKED(id, memberFxn)                                                                        \
+#define ON_COMMAND(id, memberFxn)                                                                  \
+    {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv, afxHandler(memberFxn)},
+#define ON_BN_CLICKED(id, memberFxn)                                                               \
     {WM_COMMAND, BN_CLICKED, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv, afxHandler(memberFxn)},
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AfxSig_vv, afxHandler(&ThisClass::OnPaint)},
 #define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, 0, AfxSig_vwl, afxHandler(&ThisClass::OnSysCommand)},

@@ -24,7 +24,7 @@ std::vector<std::uint32_t> readPixels(HBITMAP bitmap, LONG width, LONG height)
 BITMAP sizeOf(HBITMAP bitmap)
 {
     BITMAP info{};
-    GetObjectA(asGdiObject(bitmap), sizeof info, &info);
+    GetObjectA(bitmap, sizeof info, &info);
     return info;
 }
 
@@ -55,8 +55,8 @@ QImage iconImage(HICON icon)
     std::vector<std::uint32_t> colour =
         info.hbmColor ? readPixels(info.hbmColor, mask.bmWidth, height)
                       : std::vector<std::uint32_t>(andMask.begin() + mask.bmWidth * height, andMask.end());
-    DeleteObject(asGdiObject(info.hbmMask));
-    DeleteObject(asGdiObject(info.hbmColor));
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
     if (andMask.empty() || colour.size() != static_cast<std::size_t>(mask.bmWidth * height))
         return {};
     QImage image(mask.bmWidth, height, QImage::Format_ARGB32);

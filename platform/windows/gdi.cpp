@@ -45,7 +45,7 @@ HGDIOBJ stockBrush(HGDIOBJ& slot, COLORREF colour)
 bool isStock(HGDIOBJ object)
 {
     GdiState& gdi = state();
-    return object == gdi.whiteBrush || object == gdi.blackBrush || object == asGdiObject(gdi.screen);
+    return object == gdi.whiteBrush || object == gdi.blackBrush || object == gdi.screen;
 }
 
 } // namespace

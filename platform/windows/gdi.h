@@ -93,10 +93,3 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 int GetSystemMetrics(int index);
 BOOL ClipCursor(const RECT* rect);
 BOOL GetClipCursor(RECT* rect);
-
-// A pointer that a GDI handle of any kind can be passed as.
-template <typename Handle>
-HGDIOBJ asGdiObject(Handle handle)
-{
-    return reinterpret_cast<HGDIOBJ>(handle);
-}

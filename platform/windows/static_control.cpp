@@ -31,7 +31,7 @@ bool showsBitmap(HWND control)
 void fitToImage(HWND control, HBITMAP image)
 {
     BITMAP bitmap;
-    if (!GetObjectA(asGdiObject(image), sizeof bitmap, &bitmap))
+    if (!GetObjectA(image, sizeof bitmap, &bitmap))
         return;
     RECT rect{0, 0, bitmap.bmWidth, bitmap.bmHeight};
     AdjustWindowRectEx(&rect, styleOf(control), FALSE, static_cast<DWORD>(GetWindowLongA(control, GWL_EXSTYLE)));
@@ -41,7 +41,7 @@ void fitToImage(HWND control, HBITMAP image)
 void releaseImage(StaticData& data)
 {
     if (data.ownsImage)
-        DeleteObject(asGdiObject(data.image));
+        DeleteObject(data.image);
     data.image = nullptr;
     data.ownsImage = false;
 }

@@ -13,14 +13,14 @@ struct HICON__;
 struct HBITMAP__;
 struct HDC__;
 struct HBRUSH__;
-struct HGDIOBJ__;
 using HMENU = HMENU__*;
 using HICON = HICON__*;
 using HCURSOR = HICON;
 using HBITMAP = HBITMAP__*;
 using HDC = HDC__*;
 using HBRUSH = HBRUSH__*;
-using HGDIOBJ = HGDIOBJ__*;
+// Any GDI handle passes as an object, as on Windows.
+using HGDIOBJ = HANDLE;
 using HFONT = HGDIOBJ;
 
 using SHORT = std::int16_t;

@@ -29,12 +29,12 @@ TEST(EmbeddedResources, BitmapFileIsFoundByIdAndLanguage)
     HBITMAP bitmap = LoadBitmapA(nullptr, MAKEINTRESOURCE(bitmapId));
     ASSERT_NE(bitmap, nullptr);
     BITMAP info{};
-    GetObjectA(asGdiObject(bitmap), sizeof info, &info);
+    GetObjectA(bitmap, sizeof info, &info);
     EXPECT_EQ(info.bmWidth, 3);
     EXPECT_EQ(info.bmHeight, 2);
     std::vector<std::uint32_t> expected{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};
     EXPECT_EQ(topDownPixels(bitmap, 3, 2), expected);
-    DeleteObject(asGdiObject(bitmap));
+    DeleteObject(bitmap);
 }
 
 TEST(EmbeddedResources, IconFileGivesItsImageAndMask)
@@ -47,8 +47,8 @@ TEST(EmbeddedResources, IconFileGivesItsImageAndMask)
     EXPECT_EQ(colour[17], 0xFFF08020u);
     EXPECT_EQ(mask[16], 0x00FFFFFFu);
     EXPECT_EQ(mask[17], 0u);
-    DeleteObject(asGdiObject(info.hbmColor));
-    DeleteObject(asGdiObject(info.hbmMask));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
 }
 
 } // namespace

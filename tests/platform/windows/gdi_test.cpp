@@ -29,7 +29,7 @@ std::vector<std::uint32_t> readBottomUp(HBITMAP bitmap, LONG width, LONG height)
 BITMAP bitmapOf(HBITMAP handle)
 {
     BITMAP bitmap{};
-    EXPECT_EQ(GetObjectA(asGdiObject(handle), sizeof bitmap, &bitmap), static_cast<int>(sizeof bitmap));
+    EXPECT_EQ(GetObjectA(handle, sizeof bitmap, &bitmap), static_cast<int>(sizeof bitmap));
     return bitmap;
 }
 
@@ -69,9 +69,9 @@ TEST_F(GdiTest, ColourIconGivesItsPixelsAndMaskBottomUp)
             EXPECT_EQ(andMask[row + static_cast<std::size_t>(x)], sampleIconTransparent(x, y) ? 0x00FFFFFFu : 0u);
         }
     }
-    EXPECT_TRUE(DeleteObject(asGdiObject(info.hbmMask)));
-    EXPECT_TRUE(DeleteObject(asGdiObject(info.hbmColor)));
-    EXPECT_FALSE(DeleteObject(asGdiObject(info.hbmColor)));
+    EXPECT_TRUE(DeleteObject(info.hbmMask));
+    EXPECT_TRUE(DeleteObject(info.hbmColor));
+    EXPECT_FALSE(DeleteObject(info.hbmColor));
     // A shared icon survives its users.
     EXPECT_TRUE(DestroyIcon(icon));
     EXPECT_TRUE(GetIconInfo(icon, &info));
