@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs a dialog program on the X server of this session, waits for its window (named by
 # the second argument), presses Escape in it and expects the program to end with status 0.
+# Escape is pressed again every half second, since a window can be found before it takes keys.
 set -u
 program=$1
 title=$2
 "$program" &
 pid=$!
 window=
-for _ in $(seq 1 100); do
-    window=$(xdotool search --name "$title" 2>/dev/null | head -n 1)
+for _ in $(seq 1 200); do
+    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
 done
@@ -17,11 +18,10 @@ if [ -z "$window" ]; then
     kill "$pid" 2>/dev/null
     exit 1
 fi
-xdotool windowactivate --sync "$window" >/dev/null 2>&1
-xdotool key --window "$window" Escape
-for _ in $(seq 1 100); do
+for _ in $(seq 1 40); do
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+    xdotool key --window "$window" Escape >/dev/null 2>&1
+    sleep 0.5
 done
 if kill -0 "$pid" 2>/dev/null; then
     echo "the program did not end on Escape" >&2
