@@ -57,7 +57,13 @@ HandleTable<GdiObject>& gdiObjects()
 
 void resetGdi()
 {
-    state() = GdiState();
+    // The handle count goes on, so that no handle kept from before finds a new object.
+    GdiState& gdi = state();
+    gdi.objects.clear();
+    gdi.screen = nullptr;
+    gdi.whiteBrush = nullptr;
+    gdi.blackBrush = nullptr;
+    gdi.clip.reset();
 }
 
 void setScreenSize(int width, int height)
