@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -61,6 +62,9 @@ bool openScreen(int& argc, char** argv)
     }
     auto opened = std::make_unique<Screen>();
     opened->application = std::make_unique<QApplication>(argc, argv);
+    // Qt sets the C library's locale from the environment; number text that reaches files
+    // must keep '.' as its decimal point whatever the user's locale is.
+    std::setlocale(LC_NUMERIC, "C");
     opened->display = std::make_unique<QtDisplay>();
     if (QScreen* primary = QGuiApplication::primaryScreen())
         winsys::setScreenSize(primary->geometry().width(), primary->geometry().height());
