@@ -45,6 +45,10 @@ TEST_F(StartSettings, WindowedOnAnX8R8G8B8DesktopTakesTheFirstMatchingHalConfigu
     EXPECT_EQ(d3d9_test::behaviorFlags(g_d3dDevice), D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED);
     EXPECT_EQ(d3d9_test::focusWindow(g_d3dDevice), window);
     EXPECT_TRUE(app->deviceReady);
+    // The new device holds the render-state cache's defaults.
+    EXPECT_EQ(d3d9_test::renderState(g_d3dDevice, D3DRS_SHADEMODE), D3DSHADE_PHONG);
+    EXPECT_EQ(d3d9_test::textureStageState(g_d3dDevice, 1, D3DTSS_COLOROP), D3DTOP_DISABLE);
+    EXPECT_EQ(d3d9_test::samplerState(g_d3dDevice, 2, D3DSAMP_MIPFILTER), D3DTEXF_LINEAR);
     EXPECT_EQ(messagesOf(WM_PAINT).size(), 1u);
     // The window keeps its style and menu; the cursor is free.
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), app->savedStyle);
