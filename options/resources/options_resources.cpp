@@ -1,9 +1,8 @@
-// The options program's resources: the dialog, its strings, the banner and the icon, and the
-// manifest, registered while the program starts.
+// The options program's dialog and string table, registered while the program starts. The
+// banner, the icon and the manifest are files beside this one, compiled in by the build.
 
 #include "options/resources/options_resources.h"
 
-#include "options/resources/picture_bytes.h"
 #include "platform/windows/messages.h"
 #include "platform/windows/resource_builder.h"
 #include "platform/windows/styles.h"
@@ -66,31 +65,10 @@ constexpr std::array<std::pair<WORD, std::u16string_view>, 6> optionsStrings{{
     {optionsSoundString, u"Hardware sound acceleration"},
 }};
 
-constexpr std::string_view manifest =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\n"
-    "  <dependency>\n"
-    "    <dependentAssembly>\n"
-    "      <assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"\n"
-    "                        processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/>\n"
-    "    </dependentAssembly>\n"
-    "  </dependency>\n"
-    "</assembly>\n";
-
-constexpr WORD manifestId = 1;
-
-std::vector<std::uint8_t> bytesOf(std::span<const std::uint8_t> bytes)
-{
-    return {bytes.begin(), bytes.end()};
-}
-
 // Registers everything once, while the program's globals are constructed.
 const bool registered = [] {
     winsys::registerDialog(optionsDialogId, optionsLanguage, optionsDialog());
     winsys::registerStrings(optionsLanguage, optionsStrings);
-    winsys::registerFile(RT_BITMAP_ID, optionsBannerBitmapId, optionsLanguage, bytesOf(bannerBmp()));
-    winsys::registerFile(RT_GROUP_ICON_ID, optionsIconId, optionsLanguage, bytesOf(optionsIco()));
-    winsys::registerFile(RT_MANIFEST_ID, manifestId, optionsLanguage, {manifest.begin(), manifest.end()});
     return true;
 }();
 

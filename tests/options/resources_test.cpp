@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,13 @@ TEST(OptionsResources, IconHoldsThreeSizesInThreeDepths)
         images.emplace_back(icon.mask.width, icon.fileBitCount);
     EXPECT_EQ(images, (std::vector<std::pair<LONG, WORD>>{
                           {48, 4}, {48, 8}, {48, 24}, {32, 4}, {32, 8}, {32, 24}, {16, 4}, {16, 8}, {16, 24}}));
+}
+
+TEST(OptionsResources, ManifestAsksForVersion6OfTheCommonControls)
+{
+    auto bytes = resource(RT_MANIFEST_ID, 1);
+    std::string manifest(bytes.begin(), bytes.end());
+    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The options program as a player uses it, on a virtual X server: it starts in a copy of the demo
+# game folder, lists the size the server reports, and keys pressed in it change proData.xml
+# (a size, a box, Enter) or leave it alone (Escape). Saves a screenshot of the dialog.
+#   end_to_end.sh <program> <demo folder> <screenshot file>
+set -euo pipefail
+program=$1 demo=$2 screenshot=$3
+work=$(mktemp -d)
+server=
+cleanup() {
+    [ -n "$server" ] && kill "$server" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number and a server on it with one screen size, the only mode it reports.
+for number in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
+done
+export DISPLAY=:$number
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# No documents folder of the player: the program edits the folder's own Configs\proData.xml.
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset ZORVAN_D3D9_ADAPTERS XDG_DOCUMENTS_DIR
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts the program in a fresh copy of the demo folder and waits for its dialog.
+start() {
+    rm -rf "$work/game"
+    cp -r "$demo" "$work/game"
+    (cd "$work/game" && exec "$program") >"$work/program.log" 2>&1 &
+    pid=$!
+    window=
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^Quorthal$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no dialog appeared: $(cat "$work/program.log")"
+    sleep 0.3
+}
+
+# Sends keys to the dialog and waits for the program to end. The release of a key whose press
+# closed the dialog finds no window: xdotool's complaint about it is expected; whether the keys
+# arrived shows in the program's end and in the file.
+keys() {
+    xdotool key --window "$window" --delay 150 "$@" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end after: $*"
+    wait "$pid" || fail "the program failed: $(cat "$work/program.log")"
+}
+
+settings() { cat "$work/game/Configs/proData.xml"; }
+shipped=$(cat "$demo/Configs/proData.xml")
+
+# Escape leaves the file as it was.
+start
+import -window "$window" "$screenshot"
+keys Escape
+[ "$(settings)" == "$shipped" ] || fail "Escape changed the file"
+
+# The list holds the one size the server reports; select it (the stored 1024 x 768 is not
+# offered), tick "Hardware cursor" and press Enter. Tab order: OK, Cancel, Intro, the list, ...
+start
+keys Tab Tab Tab Down Tab space Return
+expected=$(printf '%s' "$shipped" | sed -e 's/"DisplayModeHeight" value="768"/"DisplayModeHeight" value="1024"/' \
+    -e 's/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="1280"/' \
+    -e 's/"HWCursor" value="false"/"HWCursor" value="true"/')
+[ "$(settings)" == "$expected" ] || { diff <(settings) <(printf '%s' "$expected") >&2; fail "Enter wrote another file"; }
+echo "end-to-end: passed; screenshot in $screenshot"

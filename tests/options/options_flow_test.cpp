@@ -1,0 +1,375 @@
+// The whole run on the window model without a screen: the application object chooses and loads
+// the settings file, the dialog lists what the Direct3D framework finds on a described adapter,
+// and what the player does ends in the file, or not.
+
+#include "d3dapp/framework_globals.h"
+#include "options/options_app.h"
+#include "options/options_dialog.h"
+#include "options/resources/options_resources.h"
+#include "platform/alloc/velmet_test.h"
+#include "platform/d3d9/d3d9_test.h"
+#include "platform/win32/win32_test.h"
+#include "platform/windows/dialog.h"
+#include "platform/windows/message_queue.h"
+#include "platform/windows/window.h"
+#include "platform/windows/windows_test.h"
+#include "tests/platform/win32/temp_folder.h"
+#include "tests/platform/windows/scripted_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using windows_test::click;
+using windows_test::pressKey;
+
+// Modes out of order, repeated at other refresh rates and formats, and some below 1024 x 768.
+constexpr const char* desktopAdapter = "adapter\n"
+                                       "desktop X8R8G8B8 1280x1024 60\n"
+                                       "mode X8R8G8B8 1280x1024 60 75\n"
+                                       "mode X8R8G8B8 800x600 60\n"
+                                       "mode X8R8G8B8 1024x768 60 75\n"
+                                       "mode X8R8G8B8 1280x960 60\n"
+                                       "mode X8R8G8B8 1024x600 60\n"
+                                       "mode X8R8G8B8 1600x1200 60\n"
+                                       "mode R5G6B5 1024x768 60 75\n"
+                                       "device HAL\n";
+const std::vector<std::string> desktopLines{"1024 x 768", "1280 x 960", "1280 x 1024", "1600 x 1200"};
+
+std::string testData(const std::string& name)
+{
+    std::ifstream in(std::string(OPTIONS_TEST_DATA) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A settings file in the formatted layout, from the lines of "UserData" (null: no such object).
+std::string settingsText(const std::optional<std::vector<std::string>>& userData)
+{
+    std::string text = "<?xml version=\"1.0\" standalone=\"yes\" ?>\r\n<root>\r\n    <object name=\"Profile\">\r\n"
+                       "        <object name=\"Game\">\r\n"
+                       "            <integer name=\"Difficulty\" value=\"1\" />\r\n"
+                       "        </object>\r\n";
+    if (userData) {
+        text += "        <object name=\"UserData\">\r\n";
+        for (const std::string& line : *userData)
+            text += "            " + line + "\r\n";
+        text += "        </object>\r\n";
+    }
+    return text + "    </object>\r\n</root>\r\n";
+}
+
+std::string integerLine(const char* name, int value)
+{
+    return "<integer name=\"" + std::string(name) + "\" value=\"" + std::to_string(value) + "\" />";
+}
+
+std::string booleanLine(const char* name, bool value)
+{
+    return "<boolean name=\"" + std::string(name) + "\" value=\"" + (value ? "true" : "false") + "\" />";
+}
+
+std::vector<std::string> userData(int width, int height, bool cursor, bool sound, bool intro)
+{
+    return {integerLine("DisplayModeHeight", height), integerLine("DisplayModeWidth", width),
+            booleanLine("HWCursor", cursor), booleanLine("HWSound", sound), booleanLine("Intro", intro)};
+}
+
+// What the open dialog shows.
+struct Shown {
+    std::vector<std::string> lines;
+    int selection = -2;
+    int cursor = -1;
+    int sound = -1;
+    int intro = -1;
+    std::vector<std::string> texts; // label, cursor, sound, intro
+
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out)
+{
+    *out << "lines " << ::testing::PrintToString(shown.lines) << ", selection " << shown.selection << ", cursor "
+         << shown.cursor << ", sound " << shown.sound << ", intro " << shown.intro << ", texts "
+         << ::testing::PrintToString(shown.texts);
+}
+
+HWND dialogWindow()
+{
+    return GetActiveWindow();
+}
+
+std::string windowText(HWND window)
+{
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+Shown shownNow()
+{
+    HWND dialog = dialogWindow();
+    Shown shown;
+    auto list = [&](UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return static_cast<int>(SendDlgItemMessageA(dialog, optionsSizeListId, message, wParam, lParam));
+    };
+    for (int i = 0; i < list(LB_GETCOUNT); ++i) {
+        std::string line(static_cast<std::size_t>(list(LB_GETTEXTLEN, i)) + 1, '\0');
+        list(LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+        shown.lines.emplace_back(line.c_str());
+    }
+    shown.selection = list(LB_GETCURSEL);
+    auto check = [&](int id) { return static_cast<int>(SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0)); };
+    shown.cursor = check(optionsCursorCheckId);
+    shown.sound = check(optionsSoundCheckId);
+    shown.intro = check(optionsIntroCheckId);
+    for (int id : {optionsSizeLabelId, optionsCursorCheckId, optionsSoundCheckId, optionsIntroCheckId})
+        shown.texts.push_back(windowText(GetDlgItem(dialog, id)));
+    return shown;
+}
+
+const std::vector<std::string> controlTexts{"Video mode:", "Hardware cursor", "Hardware sound acceleration",
+                                            "Intro movie"};
+
+class OptionsFlowTest : public ::testing::Test {
+protected:
+    static constexpr const char* install = "Games/Quorthal";
+    static constexpr const char* shippedCopy = "Games/Quorthal/Configs/proData.xml";
+
+    void SetUp() override
+    {
+        windows_test::reset();
+        // A fatal report of an earlier test would silence the framework's boxes.
+        g_fatalErrorShown = false;
+        useAdapters(desktopAdapter);
+        temp.makeFolder(install);
+        std::filesystem::current_path(temp.path() / install);
+    }
+    void TearDown() override
+    {
+        windows_test::reset();
+        unsetenv(d3d9_test::adapterDescriptionVariable());
+    }
+
+    void useAdapters(const std::string& description)
+    {
+        temp.write("adapters.d3d9", description);
+        setenv(d3d9_test::adapterDescriptionVariable(), temp.host("adapters.d3d9").c_str(), 1);
+    }
+
+    // Runs the program's application object and its dialog: what the dialog showed once open,
+    // then the player's action. Returns the dialog's result.
+    INT_PTR run(const std::function<void()>& action, Shown* shown = nullptr)
+    {
+        ZorvanOptionsApp app;
+        return runDialog(action, shown);
+    }
+
+    // The same with the application object that exists.
+    INT_PTR runDialog(const std::function<void()>& action, Shown* shown = nullptr)
+    {
+        ZorvanOptionsDlg dialog;
+        display.then([&] {
+            if (shown)
+                *shown = shownNow();
+            action();
+        });
+        return dialog.DoModal();
+    }
+
+    static void selectLine(int index)
+    {
+        SendDlgItemMessageA(dialogWindow(), optionsSizeListId, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+    static void toggle(int checkBox) { click(GetDlgItem(dialogWindow(), checkBox)); }
+
+    TempFolder temp;
+    CurrentDirectoryGuard keepDirectory;
+    win32_test::ScopedDocumentsFolder noDocuments{std::nullopt};
+    windows_test::ScriptedDisplay display;
+};
+
+TEST_F(OptionsFlowTest, ListsEachSizeOnceAscendingAndShowsTheStoredSettings)
+{
+    const struct {
+        const char* name;
+        std::optional<std::vector<std::string>> userData;
+        Shown expected;
+    } cases[] = {
+        {"all keys", userData(1280, 1024, true, false, false), {desktopLines, 2, 1, 0, 0, controlTexts}},
+        {"size not offered", userData(1152, 864, false, true, true), {desktopLines, -1, 0, 1, 1, controlTexts}},
+        {"only Intro", std::vector<std::string>{booleanLine("Intro", false)}, {desktopLines, 0, 0, 1, 0, controlTexts}},
+        {"no UserData", std::nullopt, {desktopLines, 0, 0, 1, 1, controlTexts}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp.write(shippedCopy, settingsText(c.userData));
+        Shown shown;
+        EXPECT_EQ(run([] { pressKey(VK_ESCAPE); }, &shown), IDCANCEL);
+        EXPECT_EQ(shown, c.expected);
+    }
+}
+
+TEST_F(OptionsFlowTest, OkWritesTheChoicesIntoTheFile)
+{
+    temp.write(shippedCopy, testData("shipped.xml"));
+    EXPECT_EQ(run([] {
+        selectLine(2);
+        toggle(optionsCursorCheckId);
+        toggle(optionsIntroCheckId);
+        pressKey(VK_RETURN);
+    }),
+              IDOK);
+    EXPECT_EQ(temp.read(shippedCopy), testData("after_ok.xml"));
+}
+
+TEST_F(OptionsFlowTest, OkCreatesMissingSwitchesButNeverTheSizeKeys)
+{
+    temp.write(shippedCopy, settingsText(std::vector<std::string>{}));
+    EXPECT_EQ(run([] {
+        selectLine(3);
+        toggle(optionsSoundCheckId);
+        toggle(optionsIntroCheckId);
+        click(GetDlgItem(dialogWindow(), IDOK));
+    }),
+              IDOK);
+    EXPECT_EQ(temp.read(shippedCopy),
+              settingsText(std::vector<std::string>{booleanLine("HWCursor", false), booleanLine("HWSound", false),
+                                                    booleanLine("Intro", false)}));
+}
+
+TEST_F(OptionsFlowTest, OkWithoutSelectionKeepsTheStoredSize)
+{
+    temp.write(shippedCopy, settingsText(userData(1152, 864, false, true, true)));
+    EXPECT_EQ(run([] { pressKey(VK_RETURN); }), IDOK);
+    EXPECT_EQ(temp.read(shippedCopy), settingsText(userData(1152, 864, false, true, true)));
+}
+
+TEST_F(OptionsFlowTest, CancelEscapeAndTheCloseBoxLeaveTheFileAsItWas)
+{
+    // Not in the writer's own layout, so that any rewrite would show.
+    const std::string original = "<?xml version=\"1.0\"?>\n<!-- shipped -->\n<root><object name=\"P\">"
+                                 "<object name=\"UserData\"><boolean name=\"Intro\" value=\"true\"/>"
+                                 "</object></object></root>\n";
+    const std::function<void()> cancels[] = {
+        [] { click(GetDlgItem(dialogWindow(), IDCANCEL)); },
+        [] { pressKey(VK_ESCAPE); },
+        [] { PostMessageA(dialogWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+    };
+    for (const auto& cancel : cancels) {
+        temp.write(shippedCopy, original);
+        EXPECT_EQ(run([&] {
+            selectLine(1);
+            toggle(optionsCursorCheckId);
+            toggle(optionsIntroCheckId);
+            cancel();
+        }),
+                  IDCANCEL);
+        EXPECT_EQ(temp.read(shippedCopy), original);
+    }
+}
+
+TEST_F(OptionsFlowTest, MissingFileShowsTheDefaultsAndOkWritesNothing)
+{
+    Shown shown;
+    EXPECT_EQ(run([] { pressKey(VK_RETURN); }, &shown), IDOK);
+    EXPECT_EQ(shown, (Shown{desktopLines, 0, 0, 1, 1, controlTexts}));
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "Games/Quorthal/Configs"));
+}
+
+TEST_F(OptionsFlowTest, WithoutMemoryForTheSettingsTheDefaultsShowAndOkWritesNothing)
+{
+    const std::string stored = settingsText(userData(1280, 1024, true, false, false));
+    temp.write(shippedCopy, stored);
+    std::optional<ZorvanOptionsApp> app;
+    {
+        // The settings object is the application's first allocation.
+        velmet_test::ScopedAllocationFailure noMemory(0);
+        app.emplace();
+    }
+    ASSERT_EQ(app->settings(), nullptr);
+    Shown shown;
+    EXPECT_EQ(runDialog([] { pressKey(VK_RETURN); }, &shown), IDOK);
+    EXPECT_EQ(shown, (Shown{desktopLines, 0, 0, 1, 1, controlTexts}));
+    EXPECT_EQ(temp.read(shippedCopy), stored);
+}
+
+TEST_F(OptionsFlowTest, FileWithoutUserDataIsWrittenBackAsLoaded)
+{
+    temp.write(shippedCopy, "<root><object name=\"Profile\"><object name=\"Game\">"
+                            "<integer name=\"Difficulty\" value=\"01\"/></object></object></root>");
+    EXPECT_EQ(run([] {
+        selectLine(3);
+        toggle(optionsCursorCheckId);
+        pressKey(VK_RETURN);
+    }),
+              IDOK);
+    EXPECT_EQ(temp.read(shippedCopy), settingsText(std::nullopt));
+}
+
+TEST_F(OptionsFlowTest, PlayerCopyIsTheFileThatOkWrites)
+{
+    win32_test::ScopedDocumentsFolder documents(temp.host("Docs"));
+    const std::string playerCopy = "Docs/My Games/Tavrun/Quorthal/save/default/proData.xml";
+    temp.write(playerCopy, settingsText(userData(1024, 768, false, true, true)));
+    temp.write(shippedCopy, testData("shipped.xml"));
+    EXPECT_EQ(run([] {
+        toggle(optionsCursorCheckId);
+        pressKey(VK_RETURN);
+    }),
+              IDOK);
+    EXPECT_EQ(temp.read(playerCopy), settingsText(userData(1024, 768, true, true, true)));
+    EXPECT_EQ(temp.read(shippedCopy), testData("shipped.xml"));
+}
+
+TEST_F(OptionsFlowTest, FailedAttachShowsTheFatalBoxAndEndsAsCancel)
+{
+    useAdapters("runtime unavailable\n");
+    temp.write(shippedCopy, testData("shipped.xml"));
+    // The dialog ends before it waits for any input.
+    bool opened = false;
+    EXPECT_EQ(run([&] { opened = true; }), IDCANCEL);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(display.boxes.size(), 1u);
+    EXPECT_NE(display.boxes[0].find("Game will now exit."), std::string::npos);
+    EXPECT_EQ(temp.read(shippedCopy), testData("shipped.xml"));
+}
+
+TEST_F(OptionsFlowTest, ReferenceFallBackListsTheReferenceAdaptersModes)
+{
+    useAdapters("adapter\n"
+                "desktop X8R8G8B8 1280x1024 60\n"
+                "mode X8R8G8B8 1280x1024 60\n"
+                "mode X8R8G8B8 1024x768 60\n"
+                "device HAL\n"
+                "create-fails 0x8876017C\n"
+                "device REF\n"
+                "caps PresentationIntervals 0x80000001\n");
+    temp.write(shippedCopy, testData("shipped.xml"));
+    Shown shown;
+    EXPECT_EQ(run([] { pressKey(VK_ESCAPE); }, &shown), IDCANCEL);
+    EXPECT_EQ(shown.lines, (std::vector<std::string>{"1024 x 768", "1280 x 1024"}));
+    ASSERT_EQ(display.boxes.size(), 1u);
+    EXPECT_NE(display.boxes[0].find("Switching to the reference rasterizer,"), std::string::npos);
+}
+
+TEST_F(OptionsFlowTest, TheApplicationRunsTheDialogOnceAndEndsTheProgram)
+{
+    temp.write(shippedCopy, testData("shipped.xml"));
+    ZorvanOptionsApp app;
+    display.then([] {
+        toggle(optionsCursorCheckId);
+        pressKey(VK_RETURN);
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_NE(temp.read(shippedCopy), testData("shipped.xml"));
+}
+
+} // namespace
