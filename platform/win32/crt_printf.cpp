@@ -19,7 +19,7 @@ struct ArgList {
 enum class Length { none, hh, h, l, ll, L, z, j, t, w, i64 };
 
 // One conversion: %[flags][width][.precision][length]conversion.
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -68,51 +68,51 @@ Length readLength(const auto*& p)
 
 // Reads a conversion after its '%'; nothing when it is not one this library writes.
 template <typename Char>
-std::optional<Spec> readSpec(const Char*& p, ArgList& args)
+std::optional<Directive> readDirective(const Char*& p, ArgList& args)
 {
-    Spec spec;
+    Directive directive;
     for (; *p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0'; ++p)
-        spec.flags += static_cast<char>(*p);
+        directive.flags += static_cast<char>(*p);
     if (*p == '*') {
         ++p;
-        spec.width = va_arg(args.list, int);
-        if (spec.width < 0) {
-            spec.flags += '-';
-            spec.width = -spec.width;
+        directive.width = va_arg(args.list, int);
+        if (directive.width < 0) {
+            directive.flags += '-';
+            directive.width = -directive.width;
         }
     } else if (isDigit(*p)) {
-        spec.width = readNumber(p);
+        directive.width = readNumber(p);
     }
     if (*p == '.') {
         ++p;
         if (*p == '*') {
             ++p;
-            spec.precision = std::max(va_arg(args.list, int), -1);
+            directive.precision = std::max(va_arg(args.list, int), -1);
         } else {
-            spec.precision = readNumber(p);
+            directive.precision = readNumber(p);
         }
     }
-    spec.length = readLength(p);
+    directive.length = readLength(p);
     const Char conversion = *p;
     constexpr std::string_view conversions = "diouxXcCsSfFeEgGaA%";
     if (conversion <= 0 || conversion > 0x7F || conversions.find(static_cast<char>(conversion)) == std::string_view::npos)
         return std::nullopt;
     ++p;
-    spec.conversion = static_cast<char>(conversion);
-    return spec;
+    directive.conversion = static_cast<char>(conversion);
+    return directive;
 }
 
 // printf of one value through the C library, `width` in place of the conversion's own.
 template <typename Value>
-std::string cFormat(const Spec& spec, int width, const char* length, Value value)
+std::string cFormat(const Directive& directive, int width, const char* length, Value value)
 {
-    std::string format = "%" + spec.flags;
+    std::string format = "%" + directive.flags;
     if (width >= 0)
         format += std::to_string(width);
-    if (spec.precision >= 0)
-        format += "." + std::to_string(spec.precision);
+    if (directive.precision >= 0)
+        format += "." + std::to_string(directive.precision);
     format += length;
-    format += spec.conversion;
+    format += directive.conversion;
     const int size = std::snprintf(nullptr, 0, format.c_str(), value);
     std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
     std::snprintf(text.data(), text.size() + 1, format.c_str(), value);
@@ -134,23 +134,23 @@ std::optional<std::size_t> shortExponent(const std::string& text)
 }
 
 template <typename Value>
-std::string formatFloat(const Spec& spec, const char* length, Value value)
+std::string formatFloat(const Directive& directive, const char* length, Value value)
 {
-    std::string text = cFormat(spec, spec.width, length, value);
-    if (spec.conversion == 'a' || spec.conversion == 'A' || !shortExponent(text))
+    std::string text = cFormat(directive, directive.width, length, value);
+    if (directive.conversion == 'a' || directive.conversion == 'A' || !shortExponent(text))
         return text;
     // One column of the width goes to the extra exponent digit.
-    text = cFormat(spec, spec.width > 0 ? spec.width - 1 : spec.width, length, value);
+    text = cFormat(directive, directive.width > 0 ? directive.width - 1 : directive.width, length, value);
     text.insert(*shortExponent(text), 1, '0');
     return text;
 }
 
-std::string formatInteger(const Spec& spec, ArgList& args)
+std::string formatInteger(const Directive& directive, ArgList& args)
 {
-    const bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
+    const bool isSigned = directive.conversion == 'd' || directive.conversion == 'i';
     long long value = 0;
     unsigned long long unsignedValue = 0;
-    switch (spec.length) {
+    switch (directive.length) {
     case Length::ll:
     case Length::j:
     case Length::i64:
@@ -167,16 +167,16 @@ std::string formatInteger(const Spec& spec, ArgList& args)
         value = va_arg(args.list, int);
         break;
     }
-    if (spec.length == Length::h)
+    if (directive.length == Length::h)
         value = isSigned ? static_cast<short>(value) : static_cast<unsigned short>(value);
-    else if (spec.length == Length::hh)
+    else if (directive.length == Length::hh)
         value = isSigned ? static_cast<signed char>(value) : static_cast<unsigned char>(value);
-    else if (!isSigned && (spec.length == Length::none || spec.length == Length::w))
+    else if (!isSigned && (directive.length == Length::none || directive.length == Length::w))
         value = static_cast<unsigned>(value);
-    else if (!isSigned && spec.length == Length::l)
+    else if (!isSigned && directive.length == Length::l)
         value = static_cast<long long>(static_cast<unsigned long>(value));
     unsignedValue = static_cast<unsigned long long>(value);
-    return isSigned ? cFormat(spec, spec.width, "ll", value) : cFormat(spec, spec.width, "ll", unsignedValue);
+    return isSigned ? cFormat(directive, directive.width, "ll", value) : cFormat(directive, directive.width, "ll", unsignedValue);
 }
 
 // Text of another width in the output's element type; nothing when it cannot be converted.
@@ -219,10 +219,10 @@ public:
                 continue;
             }
             ++p;
-            const std::optional<Spec> spec = readSpec(p, args_);
-            if (!spec)
+            const std::optional<Directive> directive = readDirective(p, args_);
+            if (!directive)
                 return std::nullopt;
-            const std::optional<std::basic_string<Out>> piece = convert(*spec);
+            const std::optional<std::basic_string<Out>> piece = convert(*directive);
             if (!piece)
                 return std::nullopt;
             text += *piece;
@@ -233,45 +233,45 @@ public:
 private:
     static constexpr bool wideFunction = std::is_same_v<Out, WCHAR>;
 
-    std::optional<std::basic_string<Out>> convert(const Spec& spec)
+    std::optional<std::basic_string<Out>> convert(const Directive& directive)
     {
-        switch (spec.conversion) {
+        switch (directive.conversion) {
         case '%':
             return std::basic_string<Out>(1, '%');
         case 'c':
         case 'C':
-            return isWideArgument(spec) ? padded(spec, std::u16string(1, static_cast<char16_t>(va_arg(args_.list, int))))
-                                        : padded(spec, std::string(1, static_cast<char>(va_arg(args_.list, int))));
+            return isWideArgument(directive) ? padded(directive, std::u16string(1, static_cast<char16_t>(va_arg(args_.list, int))))
+                                        : padded(directive, std::string(1, static_cast<char>(va_arg(args_.list, int))));
         case 's':
         case 'S':
-            return isWideArgument(spec) ? padded(spec, stringArgument<char16_t>(spec))
-                                        : padded(spec, stringArgument<char>(spec));
+            return isWideArgument(directive) ? padded(directive, stringArgument<char16_t>(directive))
+                                        : padded(directive, stringArgument<char>(directive));
         case 'd':
         case 'i':
         case 'o':
         case 'u':
         case 'x':
         case 'X':
-            return ascii(formatInteger(spec, args_));
+            return ascii(formatInteger(directive, args_));
         default:
-            return ascii(spec.length == Length::L ? formatFloat(spec, "L", va_arg(args_.list, long double))
-                                                  : formatFloat(spec, "", va_arg(args_.list, double)));
+            return ascii(directive.length == Length::L ? formatFloat(directive, "L", va_arg(args_.list, long double))
+                                                  : formatFloat(directive, "", va_arg(args_.list, double)));
         }
     }
 
     // Lower-case c and s take the function's own width of text, upper-case the other one.
-    bool isWideArgument(const Spec& spec) const
+    bool isWideArgument(const Directive& directive) const
     {
-        if (spec.length == Length::l || spec.length == Length::w)
+        if (directive.length == Length::l || directive.length == Length::w)
             return true;
-        if (spec.length == Length::h)
+        if (directive.length == Length::h)
             return false;
-        const bool lowerCase = spec.conversion == 'c' || spec.conversion == 's';
+        const bool lowerCase = directive.conversion == 'c' || directive.conversion == 's';
         return lowerCase == wideFunction;
     }
 
     template <typename In>
-    std::basic_string<In> stringArgument(const Spec& spec)
+    std::basic_string<In> stringArgument(const Directive& directive)
     {
         const In* text = va_arg(args_.list, const In*);
         if (text == nullptr) {
@@ -279,19 +279,19 @@ private:
             return std::basic_string<In>(null.begin(), null.end());
         }
         std::size_t length = 0;
-        while ((spec.precision < 0 || length < static_cast<std::size_t>(spec.precision)) && text[length] != 0)
+        while ((directive.precision < 0 || length < static_cast<std::size_t>(directive.precision)) && text[length] != 0)
             ++length;
         return std::basic_string<In>(text, length);
     }
 
     template <typename In>
-    std::optional<std::basic_string<Out>> padded(const Spec& spec, const std::basic_string<In>& text)
+    std::optional<std::basic_string<Out>> padded(const Directive& directive, const std::basic_string<In>& text)
     {
         std::optional<std::basic_string<Out>> converted = convertText<Out>(text);
-        if (!converted || spec.width < 0 || converted->size() >= static_cast<std::size_t>(spec.width))
+        if (!converted || directive.width < 0 || converted->size() >= static_cast<std::size_t>(directive.width))
             return converted;
-        const std::size_t padding = static_cast<std::size_t>(spec.width) - converted->size();
-        converted->insert(spec.leftAligned() ? converted->size() : 0, padding, ' ');
+        const std::size_t padding = static_cast<std::size_t>(directive.width) - converted->size();
+        converted->insert(directive.leftAligned() ? converted->size() : 0, padding, ' ');
         return converted;
     }
 
