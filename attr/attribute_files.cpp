@@ -2,18 +2,21 @@
 
 #include "attr/attribute_xml.h"
 #include "attr/file_replacement.h"
-#include "attr/xml_printer.h"
 #include "core/split_path.h"
 #include "platform/win32/path_translation.h"
 #include "vfs/vfs_manager.h"
 
-#include <tinyxml.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
 
 namespace Attr {
 namespace {
@@ -30,21 +33,36 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-GzFile openCandidate(std::string name)
+// An opened candidate and the size it has on disk: the length of its text
+// when it is stored plain, a first guess of it when compressed.
+struct Candidate {
+    GzFile file;
+    std::uintmax_t storedSize = 0;
+};
+
+Candidate openCandidate(std::string name)
 {
     if (name.size() > kMaxCandidateLength)
         name.resize(kMaxCandidateLength);
-    return GzFile(gzopen(win32::toHostPath(name).c_str(), "rb"));
+    const std::string hostPath = win32::toHostPath(name);
+    Candidate candidate{GzFile(gzopen(hostPath.c_str(), "rb"))};
+    if (candidate.file) {
+        std::error_code error;
+        candidate.storedSize = std::filesystem::file_size(hostPath, error);
+        if (error)
+            candidate.storedSize = 0;
+    }
+    return candidate;
 }
 
 // The first candidate that opens: the path, the path with ".gz", then the
 // path with each listed extension in place of its own.
-GzFile openFirstCandidate(const std::string& path, const std::string& extList)
+Candidate openFirstCandidate(const std::string& path, const std::string& extList)
 {
-    if (GzFile file = openCandidate(path))
-        return file;
-    if (GzFile file = openCandidate(path + ".gz"))
-        return file;
+    if (Candidate candidate = openCandidate(path); candidate.file)
+        return candidate;
+    if (Candidate candidate = openCandidate(path + ".gz"); candidate.file)
+        return candidate;
     std::string dir;
     std::string stem;
     QEL::splitPath(path, &dir, &stem, nullptr);
@@ -53,34 +71,44 @@ GzFile openFirstCandidate(const std::string& path, const std::string& extList)
     while (start != std::string::npos) {
         const std::size_t end = extList.find_first_of(kSeparators, start);
         const std::string ext = extList.substr(start, end - start);
-        if (GzFile file = openCandidate(dir + stem + "." + ext))
-            return file;
+        if (Candidate candidate = openCandidate(dir + stem + "." + ext); candidate.file)
+            return candidate;
         start = extList.find_first_not_of(kSeparators, end);
     }
-    return nullptr;
+    return {};
 }
 
-// The whole decompressed content, read in blocks; false on damaged data.
-bool readAll(gzFile file, std::string& text)
+// The whole decompressed content; false on damaged data. This takes the
+// place of a byte-by-byte pass for the length followed by one read of that
+// length, with the same results: the buffer starts one byte longer than the
+// stored size, so a plain file is read whole without growing it, and a
+// compressed one grows it by doubling.
+bool readAll(const Candidate& candidate, std::string& text)
 {
-    constexpr unsigned kBlock = 1 << 16;
+    constexpr std::size_t kMinBuffer = 1 << 12;
+    constexpr std::size_t kMaxRead = INT_MAX;
+    std::size_t used = 0;
+    text.resize(std::max<std::size_t>(std::min<std::uintmax_t>(candidate.storedSize, kMaxRead), kMinBuffer) + 1);
     for (;;) {
-        const std::size_t used = text.size();
-        text.resize(used + kBlock);
-        const int count = gzread(file, text.data() + used, kBlock);
-        text.resize(used + (count > 0 ? count : 0));
-        if (count <= 0)
+        if (used == text.size())
+            text.resize(2 * used);
+        const auto wanted = static_cast<unsigned>(std::min(text.size() - used, kMaxRead));
+        const int count = gzread(candidate.file.get(), text.data() + used, wanted);
+        if (count <= 0) {
+            text.resize(used);
             return count == 0;
+        }
+        used += static_cast<std::size_t>(count);
     }
 }
 
 AttributePtr loadFromDisk(const std::string& path, const std::string& extList)
 {
-    GzFile file = openFirstCandidate(path, extList);
+    Candidate candidate = openFirstCandidate(path, extList);
     std::string text;
-    if (!file || !readAll(file.get(), text))
+    if (!candidate.file || !readAll(candidate, text))
         return {};
-    file.reset();
+    candidate.file.reset();
     return parseAttributes(text.c_str());
 }
 
@@ -148,12 +176,8 @@ bool saveAttributes(const char* path, const AttributePtr& top, bool compress, bo
     // Without a tree there is nothing to save, and the file is kept.
     if (!top)
         return false;
-    std::unique_ptr<TiXmlDocument> document = buildDocument(top);
-    if (!document)
-        return false;
     const bool useFormatted = formatted && !compress;
-    const std::string text = printXml(*document, useFormatted ? XmlLayout::Formatted : XmlLayout::Compact);
-    document.reset();
+    const std::string text = printDocument(top, useFormatted ? XmlLayout::Formatted : XmlLayout::Compact);
 
     FileReplacement file(path);
     bool written;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "attr/abstract_attribute.h"
+#include "attr/xml_printer.h"
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -22,6 +24,11 @@ void writeElement(TiXmlNode* parent, const AttributePtr& attribute);
 // A document holding the declaration and a "root" element with the element
 // of top; null when the document cannot be allocated.
 std::unique_ptr<TiXmlDocument> buildDocument(const AttributePtr& top);
+
+// The text of the document that buildDocument (top) makes, printed straight
+// from the attribute tree without building the library's node tree: the same
+// bytes, at a fraction of the time and memory.
+std::string printDocument(const AttributePtr& top, XmlLayout layout);
 
 // Writes the document of top to out in the compact layout; true when out is
 // afterwards neither failed nor bad. out is neither flushed nor closed.

@@ -4,10 +4,9 @@
 #include "platform/win32/crt.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <iterator>
 
 namespace Attr {
 
@@ -23,8 +22,11 @@ int decimalExponent(double value)
     if (value == 0.0)
         return -1;
     char text[32];
-    std::snprintf(text, sizeof text, "%.16e", value);
-    return std::atoi(std::strchr(text, 'e') + 1);
+    char* const end = std::to_chars(text, std::end(text), value, std::chars_format::scientific, 16).ptr;
+    const char* const exponent = std::find(text, end, 'e') + 1;
+    int result = 0;
+    std::from_chars(exponent + (*exponent == '+' ? 1 : 0), end, result);
+    return result;
 }
 
 } // namespace

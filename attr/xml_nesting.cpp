@@ -13,23 +13,32 @@ const char* skipPast(const char* text, const char* terminator)
     return found ? found + std::strlen(terminator) : nullptr;
 }
 
+// The text after the first '>', or null when there is none.
+const char* skipPastTagEnd(const char* text)
+{
+    const char* found = std::strchr(text, '>');
+    return found ? found + 1 : nullptr;
+}
+
 // Skips a start tag from its '<' past its '>', quoted values included; sets
 // empty for a tag that ends in "/>". Null when the tag does not end. A quote
 // out of place makes the library refuse the tag, and the text with it, so
 // reading every quote as a value's is safe.
 const char* skipStartTag(const char* p, bool& empty)
 {
-    for (++p; *p; ++p) {
-        if (*p == '"' || *p == '\'') {
-            p = std::strchr(p + 1, *p);
-            if (!p)
-                return nullptr;
-        } else if (*p == '>') {
+    for (++p;;) {
+        p += std::strcspn(p, "\"'>");
+        if (*p == '\0')
+            return nullptr;
+        if (*p == '>') {
             empty = p[-1] == '/';
             return p + 1;
         }
+        p = std::strchr(p + 1, *p);
+        if (!p)
+            return nullptr;
+        ++p;
     }
-    return nullptr;
 }
 
 // Skips a declaration or processing instruction ("<?") past its first '>'.
@@ -61,12 +70,13 @@ bool nestsDeeperThan(const char* text, int limit)
     int depth = 0;
     const char* p = text;
     while (p && (p = std::strchr(p, '<'))) {
-        if (std::strncmp(p, "<!--", 4) == 0) {
-            p = skipPast(p + 4, "-->");
-        } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
-            p = skipPast(p + 9, "]]>");
-        } else if (p[1] == '!') {
-            p = skipPast(p + 2, ">");
+        if (p[1] == '!') {
+            if (std::strncmp(p, "<!--", 4) == 0)
+                p = skipPast(p + 4, "-->");
+            else if (std::strncmp(p, "<![CDATA[", 9) == 0)
+                p = skipPast(p + 9, "]]>");
+            else
+                p = skipPastTagEnd(p + 2);
         } else if (p[1] == '?') {
             bool uncertain = false;
             p = skipDeclaration(p + 2, uncertain);
@@ -75,7 +85,7 @@ bool nestsDeeperThan(const char* text, int limit)
         } else if (p[1] == '/') {
             // A stray end tag gives no credit for deeper levels later.
             depth = depth > 0 ? depth - 1 : 0;
-            p = skipPast(p + 2, ">");
+            p = skipPastTagEnd(p + 2);
         } else {
             bool empty = false;
             p = skipStartTag(p, empty);

@@ -7,6 +7,8 @@
 
 #include <tinyxml.h>
 
+#include <string>
+
 namespace Attr {
 namespace {
 
@@ -41,6 +43,19 @@ AttributePtr readInclude(const TiXmlElement& element)
     return loadAttributes(file, "");
 }
 
+// The text of the element's XML attribute up to its first zero byte, as the
+// library's C-string access gives it (a reference may have put a zero byte
+// inside): the library's own string when it holds none, else a cut copy.
+// Null when the element has no such attribute.
+const std::string* attributeText(const TiXmlElement& element, const std::string& name, std::string& cut)
+{
+    const std::string* text = element.Attribute(name);
+    if (!text || text->find('\0') == std::string::npos)
+        return text;
+    cut = text->c_str();
+    return &cut;
+}
+
 void readChildren(const TiXmlElement& element, const AttributePtr& object)
 {
     const ObjectRef children(object);
@@ -55,6 +70,8 @@ AttributePtr parseAttributes(const char* text)
     if (nestsDeeperThan(text, kMaxNesting))
         return {};
     TiXmlDocument document;
+    // Nodes' rows and columns are never reported: the library need not track them.
+    document.SetTabSize(0);
     // Legacy encoding: character references stand for single bytes, and no
     // byte of a name or value is taken as part of a UTF-8 sequence.
     document.Parse(text, nullptr, TIXML_ENCODING_LEGACY);
@@ -69,14 +86,18 @@ AttributePtr readElement(const TiXmlElement* element)
 {
     if (element->ValueStr() == "include")
         return readInclude(*element);
-    const char* name = element->Attribute("name");
-    AttributePtr attribute = createAttribute(element->ValueStr(), name ? name : "");
+    static const std::string nameKey = "name";
+    static const std::string valueKey = "value";
+    static const std::string noName;
+    std::string nameCut;
+    const std::string* name = attributeText(*element, nameKey, nameCut);
+    AttributePtr attribute = createAttribute(element->ValueStr(), name ? *name : noName);
     if (!attribute)
         return {};
     if (attribute->getType() == TypeObject) {
         readChildren(*element, attribute);
-    } else if (const char* value = element->Attribute("value")) {
-        attribute->fromString(value);
+    } else if (std::string valueCut; const std::string* value = attributeText(*element, valueKey, valueCut)) {
+        attribute->fromString(*value);
     }
     return attribute;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cerrno>
 #include <cmath>
@@ -20,8 +21,8 @@ constexpr int maxIntegerDigits = Limits::max_exponent10 + 1;
 constexpr int maxFractionDigits = Limits::digits - Limits::min_exponent;
 constexpr int maxSignificantDigits = 767;
 
-// Digits printed beyond the last one a caller needs, so that printf's own rounding at the
-// end of its output cannot reach the needed digits unnoticed.
+// Digits printed beyond the last one a caller needs, so that the conversion's own rounding
+// at the end of its output cannot reach the needed digits unnoticed.
 constexpr int guardDigits = 24;
 
 // Significant digits of a finite magnitude's exact decimal value, counting trailing zeros
@@ -69,18 +70,18 @@ ExactDigits::ExactDigits(double magnitude, int through)
     dropTrailingZeros();
 }
 
-// The leading digits from printf's correctly rounded exponent form, with guard digits after
-// the needed ones. They are exact when the printed digits hold the whole value, or when the
+// The leading digits from the correctly rounded exponent form, with guard digits after the
+// needed ones. They are exact when the printed digits hold the whole value, or when the
 // guard digits are not all zero: only a carry from beyond the guards would turn them all
 // into zeros. False when that cannot be ruled out.
 bool ExactDigits::readLeading(double magnitude, int through)
 {
     const int printed = std::min(std::max(through + 1 + guardDigits, 2 * Limits::max_digits10), maxSignificantDigits + 1);
     char output[maxSignificantDigits + 16];
-    std::snprintf(output, sizeof output, "%.*e", printed - 1, magnitude);
+    *std::to_chars(output, output + sizeof output - 1, magnitude, std::chars_format::scientific, printed - 1).ptr = '\0';
     const char* c = output;
     for (; *c != 'e'; ++c) {
-        if (*c >= '0' && *c <= '9') // skips the decimal point, whatever character the locale uses
+        if (*c != '.')
             text[length++] = *c;
     }
     point = magnitude == 0.0 ? 0 : std::atoi(c + 1) + 1;
@@ -98,12 +99,12 @@ bool ExactDigits::readLeading(double magnitude, int through)
 void ExactDigits::readAll(double magnitude)
 {
     char printed[maxIntegerDigits + 1 + maxFractionDigits + 1];
-    std::snprintf(printed, sizeof printed, "%.*f", maxFractionDigits, magnitude);
+    *std::to_chars(printed, printed + sizeof printed - 1, magnitude, std::chars_format::fixed, maxFractionDigits).ptr = '\0';
     int integerDigits = 0;
     int leadingZeros = 0;
     bool inFraction = false;
     for (const char* c = printed; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') { // the decimal point, whatever character the locale uses
+        if (*c == '.') {
             inFraction = true;
             continue;
         }

@@ -160,6 +160,22 @@ TEST_F(SaveTest, EveryModeRoundTripsAndLeavesNoTemporaryFile)
     }
 }
 
+// Files are read into a buffer sized by what is stored on disk: a plain file
+// fills it exactly, and a compressed text many times its stored size must
+// still be read whole.
+TEST_F(SaveTest, LargeTreesRoundTripInEveryMode)
+{
+    std::string children;
+    for (int i = 0; i < 5000; ++i)
+        children += "<integer name=\"Key" + std::to_string(i) + "\" value=\"" + std::to_string(i) + "\" />";
+    const AttributePtr tree = Attr::parseAttributes(document(children).c_str());
+    ASSERT_TRUE(tree);
+    for (const auto& [compress, formatted] : {std::pair{true, false}, {false, true}, {false, false}}) {
+        ASSERT_TRUE(Attr::saveAttributes(path("large.xml").c_str(), tree, compress, formatted));
+        EXPECT_EQ(compactText(load("large.xml")), compactText(tree));
+    }
+}
+
 TEST_F(SaveTest, ASaveIntoAMissingOrVanishedFolderFailsAndCreatesNothing)
 {
     for (const auto& [compress, formatted] : {std::pair{true, false}, {false, true}, {false, false}}) {

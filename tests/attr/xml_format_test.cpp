@@ -3,6 +3,8 @@
 
 #include "core/qel_data_chunk.h"
 
+#include <tinyxml.h>
+
 #include <climits>
 
 namespace {
@@ -79,27 +81,47 @@ TEST(XmlFormat, AnObjectWithoutChildrenIsOneEmptyElement)
     EXPECT_TRUE(childNames(read).empty());
 }
 
-TEST(XmlFormat, EveryTypeAndEveryNonZeroByteRoundTrips)
+// Every byte but zero, in order.
+std::string everyNonZeroByte()
 {
-    std::string allBytes;
+    std::string bytes;
     for (int byte = 1; byte < 256; ++byte)
-        allBytes += static_cast<char>(byte);
-    std::string chunkBytes;
-    for (int byte = 0; byte < 256; ++byte)
-        chunkBytes += static_cast<char>(byte);
-    const std::u16string wide = u"A\u00e9\u20ac\xd800z";
+        bytes += static_cast<char>(byte);
+    return bytes;
+}
 
-    const AttributePtr top = Attr::createAttribute(Attr::TypeObject, allBytes);
+std::string everyByte()
+{
+    return '\0' + everyNonZeroByte();
+}
+
+const std::u16string kWide = u"A\u00e9\u20ac\xd800z";
+
+// A tree of every type, named and valued with every byte but zero, with
+// quotes and references in a value, and an object inside.
+AttributePtr everyTypeTree()
+{
+    const AttributePtr top = Attr::createAttribute(Attr::TypeObject, everyNonZeroByte());
     const ObjectRef children(top);
-    setValue<Attr::TypeString>(children.create(Attr::TypeString, allBytes), allBytes);
+    setValue<Attr::TypeString>(children.create(Attr::TypeString, everyNonZeroByte()), everyNonZeroByte());
     setValue<Attr::TypeString>(children.create(Attr::TypeString, "quote\"and'"), "\"'&#x4 &#xZZ; &#x;&#x");
     setValue<Attr::TypeBoolean>(children.create(Attr::TypeBoolean, "b"), true);
     setValue<Attr::TypeInteger>(children.create(Attr::TypeInteger, "i"), INT_MIN);
     setValue<Attr::TypeFloat>(children.create(Attr::TypeFloat, "f"), -123.456);
-    setValue<Attr::TypeWideString>(children.create(Attr::TypeWideString, "w"), wide);
+    setValue<Attr::TypeWideString>(children.create(Attr::TypeWideString, "w"), kWide);
+    const std::string chunkBytes = everyByte();
     setValue<Attr::TypeBinary>(children.create(Attr::TypeBinary, "bin"),
                                SharedPtr<QEL::DataChunk>(new QEL::DataChunk(chunkBytes.data(), static_cast<std::uint32_t>(chunkBytes.size()), true)));
     ObjectRef(children.create(Attr::TypeObject, "o")).create(Attr::TypeInteger, "deep");
+    return top;
+}
+
+TEST(XmlFormat, EveryTypeAndEveryNonZeroByteRoundTrips)
+{
+    const std::string allBytes = everyNonZeroByte();
+    const std::string chunkBytes = everyByte();
+    const std::u16string wide = kWide;
+    const AttributePtr top = everyTypeTree();
 
     const AttributePtr read = Attr::parseAttributes(compactText(top).c_str());
     ASSERT_TRUE(read);
@@ -117,6 +139,30 @@ TEST(XmlFormat, EveryTypeAndEveryNonZeroByteRoundTrips)
     EXPECT_EQ(compactText(read), compactText(top));
 }
 
+// Saves print straight from the attribute tree; the text must be that of the
+// document built through the library, in both layouts.
+TEST(XmlFormat, PrintingFromTheTreeGivesTheTextOfTheLibraryDocument)
+{
+    const AttributePtr withEmptyObject = everyTypeTree();
+    ObjectRef(withEmptyObject).create(Attr::TypeObject, "empty");
+    const AttributePtr integer = Attr::createAttribute(Attr::TypeInteger, std::string("cut\0off", 7));
+    const AttributePtr objectWithoutObject = everyTypeTree();
+    objectWithoutObject->fromString("");
+    const std::pair<const char*, AttributePtr> trees[] = {
+        {"every type, an empty object", withEmptyObject},
+        {"settings example", exampleTree()},
+        {"top not an object, name with a zero byte", integer},
+        {"object holding no object", objectWithoutObject},
+        {"no tree", AttributePtr()},
+    };
+    for (const auto& [what, tree] : trees) {
+        for (const Attr::XmlLayout layout : {Attr::XmlLayout::Formatted, Attr::XmlLayout::Compact}) {
+            SCOPED_TRACE(what);
+            EXPECT_EQ(Attr::printDocument(tree, layout), Attr::printXml(*Attr::buildDocument(tree), layout));
+        }
+    }
+}
+
 TEST(XmlFormat, AByteReferenceInAValueIsWrittenAsItStandsAndReadsBackAsItsByte)
 {
     const AttributePtr top = Attr::createAttribute(Attr::TypeObject, "Top");
@@ -124,6 +170,14 @@ TEST(XmlFormat, AByteReferenceInAValueIsWrittenAsItStandsAndReadsBackAsItsByte)
     const std::string text = compactText(top);
     EXPECT_NE(text.find("value=\"&#x41;\""), std::string::npos);
     EXPECT_EQ(valueOf<Attr::TypeString>(child(Attr::parseAttributes(text.c_str()), "s")), "A");
+}
+
+TEST(XmlFormat, AReferenceToTheZeroByteEndsANameOrAValue)
+{
+    const AttributePtr tree = Attr::parseAttributes(
+        document("<string name='n&#x00;ame' value='a value longer than a short string&#x00;rest' />").c_str());
+    EXPECT_EQ(childNames(tree), std::vector<std::string>{"n"});
+    EXPECT_EQ(valueOf<Attr::TypeString>(child(tree, "n")), "a value longer than a short string");
 }
 
 struct ParseCase {
