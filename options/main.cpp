@@ -3,7 +3,7 @@
 
 #include "core/log_stream.h"
 #include "options/options_app.h"
-#include "platform/view/screen.h"
+#include "platform/mfc/run_on_screen.h"
 
 // Constructed with the program's globals: chooses and loads the settings file.
 ZorvanOptionsApp theApp;
@@ -12,9 +12,5 @@ int main(int argc, char** argv)
 {
     // The log comes after every global and goes before any of them at exit.
     QEL::LogStream::Registrar log;
-    if (!view::openScreen(argc, argv))
-        return 1;
-    int code = AfxWinMain();
-    view::closeScreen();
-    return code;
+    return AfxRunOnScreen(argc, argv);
 }

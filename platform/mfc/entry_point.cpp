@@ -1,13 +1,8 @@
-// The program's entry point: opens the screen, then runs the application object.
+// The program's entry point: runs the application object on the screen.
 
-#include "platform/mfc/afx_app.h"
-#include "platform/view/screen.h"
+#include "platform/mfc/run_on_screen.h"
 
 int main(int argc, char** argv)
 {
-    if (!view::openScreen(argc, argv))
-        return 1;
-    int code = AfxWinMain();
-    view::closeScreen();
-    return code;
+    return AfxRunOnScreen(argc, argv);
 }
