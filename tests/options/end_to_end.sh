@@ -13,14 +13,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number and a server on it with one screen size, the only mode it reports.
-for number in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
-done
-export DISPLAY=:$number
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# A server with one screen size, the only mode it reports. It picks a free display number
+# itself and writes it once it takes connections, so no other server can race us for it.
+exec {ready}<> <(:)
+Xvfb -displayfd "$ready" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 server=$!
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+number=
+read -r -t 30 number <&"$ready" || true
+exec {ready}<&-
+[ -n "$number" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: the virtual X server did not start" >&2; exit 1; }
+export DISPLAY=:$number
 
 # No documents folder of the player: the program edits the folder's own Configs\proData.xml.
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
