@@ -44,9 +44,76 @@ void loseDevice(IDirect3DDevice9* device);
 void regainDevice(IDirect3DDevice9* device);
 
 // Calls whose next invocation can be made to fail.
-enum class Call { Reset, Present, CreateOffscreenPlainSurface, SetCursorProperties, count };
+// Lock and Unlock are those of vertex and index buffers.
+enum class Call {
+    Reset,
+    Present,
+    CreateOffscreenPlainSurface,
+    SetCursorProperties,
+    CreateVertexBuffer,
+    CreateIndexBuffer,
+    Lock,
+    Unlock,
+    CreateVertexDeclaration,
+    count
+};
 
 // The next call of this kind on the device gives the code and does nothing else.
 void failNextCall(IDirect3DDevice9* device, Call call, HRESULT code);
+
+// Vertex and index data, declarations and draws. Records name buffers and declarations by their
+// address; the address of a released object may come back for a new one.
+
+// One successful Lock of a vertex or index buffer (D3DRTYPE_VERTEXBUFFER or D3DRTYPE_INDEXBUFFER).
+struct LockRecord {
+    const void* buffer;
+    D3DRESOURCETYPE type;
+    UINT offset;
+    UINT size;
+    DWORD flags;
+};
+
+// A stream the drawn declaration reads, as it was bound at the draw.
+struct StreamRecord {
+    UINT stream;
+    const void* buffer;
+    UINT offset;
+    UINT stride;
+    UINT frequency;
+};
+
+// One successful draw with its arguments (StartVertex of DrawPrimitive in baseVertex) and what
+// was bound: the declaration and its elements (end entry included), the streams it reads in
+// ascending order, and the index buffer (null for DrawPrimitive).
+struct DrawRecord {
+    bool indexed;
+    D3DPRIMITIVETYPE type;
+    INT baseVertex;
+    UINT minVertexIndex;
+    UINT numVertices;
+    UINT startIndex;
+    UINT primitiveCount;
+    const void* declaration;
+    std::vector<D3DVERTEXELEMENT9> elements;
+    std::vector<StreamRecord> streams;
+    const void* indexBuffer;
+};
+
+std::vector<LockRecord> locks(IDirect3DDevice9* device);
+std::vector<DrawRecord> draws(IDirect3DDevice9* device);
+// Empties both records.
+void clearRecords(IDirect3DDevice9* device);
+// With recording off the device only counts its locks, draws and primitives (on at creation).
+void setRecording(IDirect3DDevice9* device, bool on);
+struct DrawCounters {
+    unsigned locks;
+    unsigned draws;
+    unsigned primitives;
+};
+DrawCounters drawCounters(IDirect3DDevice9* device);
+
+// The bytes a buffer holds.
+std::vector<BYTE> bufferBytes(IDirect3DVertexBuffer9* buffer);
+std::vector<BYTE> bufferBytes(IDirect3DIndexBuffer9* buffer);
 
 } // namespace d3d9_test

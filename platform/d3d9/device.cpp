@@ -153,6 +153,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
     swapChain_ = std::move(*swapChain);
     params_ = *pPresentationParameters;
     states_.reset(params_.EnableAutoDepthStencil != FALSE);
+    drawState_.reset();
     inScene_ = false;
     cooperativeLevel_ = D3D_OK;
     ++resetCount_;
@@ -280,6 +281,57 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* 
 HRESULT Device::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value)
 {
     return states_.setSamplerState(Sampler, Type, Value);
+}
+
+HRESULT Device::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
+                                   IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle)
+{
+    return createVertexBuffer(*this, Length, Usage, FVF, Pool, ppVertexBuffer, pSharedHandle);
+}
+
+HRESULT Device::CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                                  IDirect3DIndexBuffer9** ppIndexBuffer, HANDLE* pSharedHandle)
+{
+    return createIndexBuffer(*this, Length, Usage, Format, Pool, ppIndexBuffer, pSharedHandle);
+}
+
+HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* pVertexElements,
+                                        IDirect3DVertexDeclaration9** ppDecl)
+{
+    return VertexDeclaration::create(*this, pVertexElements, ppDecl);
+}
+
+HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl)
+{
+    return drawState_.setVertexDeclaration(pDecl);
+}
+
+HRESULT Device::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes,
+                                UINT Stride)
+{
+    return drawState_.setStreamSource(StreamNumber, pStreamData, OffsetInBytes, Stride);
+}
+
+HRESULT Device::SetStreamSourceFreq(UINT StreamNumber, UINT Setting)
+{
+    return drawState_.setStreamSourceFreq(StreamNumber, Setting);
+}
+
+HRESULT Device::SetIndices(IDirect3DIndexBuffer9* pIndexData)
+{
+    return drawState_.setIndices(pIndexData);
+}
+
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount)
+{
+    return drawState_.drawPrimitive(PrimitiveType, StartVertex, PrimitiveCount);
+}
+
+HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex, UINT MinVertexIndex,
+                                     UINT NumVertices, UINT startIndex, UINT primCount)
+{
+    return drawState_.drawIndexedPrimitive(PrimitiveType, BaseVertexIndex, MinVertexIndex, NumVertices, startIndex,
+                                           primCount);
 }
 
 void Device::resourceCreated(D3DPOOL pool)

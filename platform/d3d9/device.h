@@ -7,6 +7,7 @@
 #include "platform/d3d9/d3d9_test.h"
 #include "platform/d3d9/device_states.h"
 #include "platform/d3d9/device_type_checks.h"
+#include "platform/d3d9/draw_state.h"
 #include "platform/d3d9/ref_counted.h"
 #include "platform/d3d9/surface.h"
 
@@ -49,6 +50,26 @@ public:
     HRESULT GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) override;
     HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override;
 
+    // Vertex and index buffers, declarations, streams and draws (buffer.h, draw_state.h).
+    HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
+                               IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle) override;
+    HRESULT CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                              IDirect3DIndexBuffer9** ppIndexBuffer, HANDLE* pSharedHandle) override;
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* pVertexElements,
+                                    IDirect3DVertexDeclaration9** ppDecl) override;
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) override;
+    HRESULT SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes,
+                            UINT Stride) override;
+    HRESULT SetStreamSourceFreq(UINT StreamNumber, UINT Setting) override;
+    HRESULT SetIndices(IDirect3DIndexBuffer9* pIndexData) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex, UINT MinVertexIndex,
+                                 UINT NumVertices, UINT startIndex, UINT primCount) override;
+    DrawState& drawState() { return drawState_; }
+    const DrawState& drawState() const { return drawState_; }
+    // The failure armed for this call, now disarmed; D3D_OK when none was. Resources take theirs.
+    HRESULT takeFailure(d3d9_test::Call call);
+
     // Resources report their lifetime; default-pool ones keep Reset from succeeding.
     void resourceCreated(D3DPOOL pool);
     void resourceDestroyed(D3DPOOL pool);
@@ -83,8 +104,6 @@ private:
     static HRESULT giveOut(Surface* surface, IDirect3DSurface9** target);
 
     bool isPure() const { return (behaviorFlags_ & D3DCREATE_PUREDEVICE) != 0; }
-    // The failure armed for this call, now disarmed; D3D_OK when none was.
-    HRESULT takeFailure(d3d9_test::Call call);
 
     IDirect3D9& direct3d_;
     const DeviceTypeChecks checks_;
@@ -99,6 +118,7 @@ private:
     unsigned resetCount_ = 0;
     unsigned presentCount_ = 0;
     std::array<HRESULT, static_cast<std::size_t>(d3d9_test::Call::count)> failures_{};
+    DrawState drawState_;
 
     struct CursorImage {
         UINT hotSpotX = 0;

@@ -6,6 +6,8 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -69,5 +71,20 @@ inline D3DPRESENT_PARAMETERS fullscreenParameters(UINT width, UINT height, UINT 
 inline constexpr DWORD hardwareFlags = D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED;
 inline constexpr DWORD pureFlags = hardwareFlags | D3DCREATE_PUREDEVICE;
 inline constexpr DWORD softwareFlags = D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED;
+
+// A windowed hardware device on the sample desktop machine, made before each test.
+class SampleDeviceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        D3DPRESENT_PARAMETERS params = windowedParameters();
+        IDirect3DDevice9* device = nullptr;
+        ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window(), hardwareFlags, &params, &device), D3D_OK);
+        device_.reset(device);
+    }
+
+    Ref<IDirect3D9> d3d_ = sampleRuntime("modern_desktop.d3d9");
+    Ref<IDirect3DDevice9> device_;
+};
 
 } // namespace d3d9_testing
