@@ -1,0 +1,119 @@
+#include "render/geometry/decl_cache.h"
+
+#include "core/log_stream.h"
+#include "d3dapp/framework_globals.h"
+#include "render/geometry/geometry.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct Bucket {
+    std::array<DeclCacheEntry, DeclCache::bucketEntries> entries;
+    std::uint32_t count;
+};
+
+struct Cache {
+    Cache()
+    {
+        for (Bucket& bucket : buckets) {
+            for (DeclCacheEntry& entry : bucket.entries)
+                std::fill(std::begin(entry.layouts), std::end(entry.layouts), -1);
+        }
+    }
+
+    std::array<Bucket, DeclCache::bucketCount> buckets{};
+} cache;
+
+bool hasLayouts(const DeclCacheEntry& entry, const Geometry& geometry)
+{
+    if (entry.streamCount != geometry.streamCount)
+        return false;
+    for (std::uint32_t i = 0; i < geometry.streamCount; ++i) {
+        if (entry.layouts[i] != geometry.streams[i]->getLayoutHandle())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool DeclCacheEntry::appendLayout(const VertexLayout& layout)
+{
+    if (elementCount + layout.elementCount > maxElements)
+        return false;
+    std::uint32_t offset = 0;
+    for (std::uint32_t i = 0; i < layout.elementCount; ++i) {
+        const VertexElement& element = layout.elements[i];
+        const ElementTypeRow& type = elementTypes[element.type];
+        elements[elementCount++] = {static_cast<WORD>(layout.stream), static_cast<WORD>(offset), type.declType,
+                                    D3DDECLMETHOD_DEFAULT, vertexUsages[element.usage].declUsage,
+                                    static_cast<BYTE>(element.usageIndex)};
+        offset += type.bytes;
+    }
+    return true;
+}
+
+namespace DeclCache {
+
+DeclCacheEntry* findOrCreate(Geometry* geometry)
+{
+    if (geometry->streamCount == 0) {
+        QEL::logLine("ERROR", "A geometry without vertex streams has no vertex declaration");
+        return nullptr;
+    }
+    Bucket& bucket = cache.buckets[static_cast<std::uint32_t>(geometry->streams[0]->getLayoutHandle())];
+    for (std::uint32_t i = 0; i < bucket.count; ++i) {
+        if (hasLayouts(bucket.entries[i], *geometry))
+            return geometry->declaration = &bucket.entries[i];
+    }
+    return create(geometry);
+}
+
+DeclCacheEntry* create(Geometry* geometry)
+{
+    DeclCacheEntry entry{};
+    std::fill(std::begin(entry.layouts), std::end(entry.layouts), -1);
+    for (std::uint32_t i = 0; i < geometry->streamCount; ++i) {
+        const VertexPool& stream = *geometry->streams[i];
+        if (!entry.appendLayout(*stream.getLayout())) {
+            QEL::logLine("ERROR", "A vertex declaration would hold more than ", DeclCacheEntry::maxElements,
+                         " elements");
+            return nullptr;
+        }
+        entry.layouts[entry.streamCount++] = stream.getLayoutHandle();
+    }
+    Bucket& bucket = cache.buckets[static_cast<std::uint32_t>(entry.layouts[0])];
+    if (bucket.count == bucketEntries) {
+        QEL::logLine("ERROR", "No room for another vertex declaration of layout ", entry.layouts[0]);
+        return nullptr;
+    }
+    entry.elements[entry.elementCount] = D3DDECL_END_ELEMENT;
+    if (g_d3dDevice != nullptr)
+        g_d3dDevice->CreateVertexDeclaration(entry.elements, &entry.declaration);
+    DeclCacheEntry& slot = bucket.entries[bucket.count++];
+    slot = entry;
+    return geometry->declaration = &slot;
+}
+
+void init()
+{
+    for (Bucket& bucket : cache.buckets)
+        bucket.count = 0;
+}
+
+void release()
+{
+    for (Bucket& bucket : cache.buckets) {
+        for (std::uint32_t i = 0; i < bucket.count; ++i) {
+            DeclCacheEntry& entry = bucket.entries[i];
+            if (entry.declaration != nullptr)
+                entry.declaration->Release();
+            entry.declaration = nullptr;
+        }
+        bucket.count = 0;
+    }
+}
+
+} // namespace DeclCache

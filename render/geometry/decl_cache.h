@@ -1,0 +1,44 @@
+#pragma once
+
+// Direct3D vertex declarations built from the engine layouts of a geometry's streams, cached so
+// that geometries with the same combination of layouts share one declaration: 64 buckets (one
+// per layout handle of stream 0) of 32 entries. Entries live until `DeclCache::release`.
+
+#include "platform/d3d9/d3d9.h"
+#include "render/geometry/vertex_layout.h"
+
+#include <cstdint>
+
+class Geometry;
+
+struct DeclCacheEntry {
+    static constexpr std::uint32_t maxElements = 16;
+    static constexpr std::uint32_t maxStreams = 4;
+
+    IDirect3DVertexDeclaration9* declaration; // one reference
+    std::uint32_t elementCount;               // without the end entry
+    D3DVERTEXELEMENT9 elements[maxElements + 1];
+    std::uint32_t streamCount;
+    std::int32_t layouts[maxStreams]; // -1 for streams the entry does not have
+
+    // Appends one stream's elements; false when they would pass 16 elements.
+    bool appendLayout(const VertexLayout& layout);
+};
+
+namespace DeclCache {
+
+inline constexpr std::uint32_t bucketCount = 64;
+inline constexpr std::uint32_t bucketEntries = 32;
+
+// The entry for the geometry's stream layouts, found or built, stored in the geometry; null,
+// after an ERROR line, when the geometry has no stream or no entry can be built.
+DeclCacheEntry* findOrCreate(Geometry* geometry);
+// A new entry for the geometry, stored in it; null after an ERROR line when it would hold more
+// than 16 elements or its bucket is full. A failed Direct3D creation leaves a null declaration.
+DeclCacheEntry* create(Geometry* geometry);
+
+void init();
+// Releases every declaration and empties the cache.
+void release();
+
+} // namespace DeclCache

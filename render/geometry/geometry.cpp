@@ -1,0 +1,157 @@
+#include "render/geometry/geometry.h"
+
+#include "core/log_stream.h"
+#include "d3dapp/framework_globals.h"
+#include "render/geometry/decl_cache.h"
+
+#include <algorithm>
+#include <iterator>
+
+const PrimitiveKindRow primitiveKinds[6] = {
+    {0, D3DPT_POINTLIST, 1, 0},     {1, D3DPT_LINELIST, 2, 0},      {2, D3DPT_LINESTRIP, 1, 1},
+    {3, D3DPT_TRIANGLELIST, 3, 0},  {4, D3DPT_TRIANGLESTRIP, 1, 2}, {5, D3DPT_TRIANGLEFAN, 1, 2},
+};
+
+std::uint32_t Geometry::primitivesOf(std::uint32_t kind, std::uint32_t elements)
+{
+    if (kind >= std::size(primitiveKinds))
+        return 0;
+    const PrimitiveKindRow& row = primitiveKinds[kind];
+    // Divisions by the constants 2 and 3 compile to multiplications.
+    const std::uint32_t whole = row.divisor == 3 ? elements / 3 : row.divisor == 2 ? elements / 2 : elements;
+    return whole > row.minus ? whole - row.minus : 0;
+}
+
+Geometry::Geometry(std::uint32_t primitiveKind) : kind(primitiveKind) {}
+
+Geometry::Geometry(const Geometry& other) : Geometry(other.kind)
+{
+    *this = other;
+}
+
+Geometry::~Geometry()
+{
+    clear();
+}
+
+Geometry& Geometry::operator=(const Geometry& other)
+{
+    if (&other == this)
+        return *this;
+    // The other's pools may be held only through this geometry: take their references first.
+    if (other.indexPool != nullptr)
+        ++other.indexPool->referenceCount;
+    for (std::uint32_t i = 0; i < other.streamCount; ++i)
+        ++other.streams[i]->referenceCount;
+    clear();
+    kind = other.kind;
+    indexPool = other.indexPool;
+    streamCount = other.streamCount;
+    std::copy(std::begin(other.streams), std::end(other.streams), std::begin(streams));
+    declaration = other.declaration;
+    startIndex = other.startIndex;
+    primitiveCount = other.primitiveCount;
+    baseVertex = other.baseVertex;
+    minIndex = other.minIndex;
+    vertexCount = other.vertexCount;
+    indexBufferKey = other.indexBufferKey;
+    vertexBufferKey = other.vertexBufferKey;
+    return *this;
+}
+
+void Geometry::setIndexPool(IndexPool* pool)
+{
+    // Referenced before the old one is released, which may be the same pool.
+    if (pool != nullptr)
+        ++pool->referenceCount;
+    if (indexPool != nullptr)
+        IndexPools::releasePool(indexPool);
+    indexPool = pool;
+    startIndex = 0;
+    minIndex = 0;
+    primitiveCount = pool != nullptr ? primitivesOf(kind, pool->getIndexCount()) : 0;
+    updateSortKeys();
+}
+
+bool Geometry::addStream(VertexPool* pool)
+{
+    if (pool == nullptr || streamCount == maxStreams) {
+        QEL::logLine("ERROR", "Refused a vertex stream: ", pool == nullptr ? "no pool" : "a geometry has 4 streams");
+        return false;
+    }
+    streams[streamCount++] = pool;
+    declaration = nullptr;
+    if (streamCount == 1) {
+        baseVertex = 0;
+        vertexCount = pool->getVertexCount();
+        if (indexPool == nullptr)
+            primitiveCount = primitivesOf(kind, vertexCount);
+    }
+    updateSortKeys();
+    ++pool->referenceCount;
+    return true;
+}
+
+void Geometry::releaseStreams()
+{
+    for (std::uint32_t i = 0; i < streamCount; ++i)
+        VertexPools::releasePool(streams[i]);
+    std::fill(std::begin(streams), std::end(streams), nullptr);
+    streamCount = 0;
+    declaration = nullptr;
+    baseVertex = 0;
+    vertexCount = 0;
+    if (indexPool == nullptr)
+        primitiveCount = 0;
+    updateSortKeys();
+}
+
+void Geometry::clear()
+{
+    if (indexPool != nullptr)
+        IndexPools::releasePool(indexPool);
+    indexPool = nullptr;
+    startIndex = 0;
+    minIndex = 0;
+    primitiveCount = 0;
+    releaseStreams();
+}
+
+void Geometry::updateSortKeys()
+{
+    indexBufferKey = static_cast<std::uint8_t>(indexPool != nullptr ? indexPool->bufferIndex() : 0);
+    vertexBufferKey = static_cast<std::uint8_t>(streamCount != 0 ? streams[0]->bufferIndex() : 0);
+}
+
+bool Geometry::poolsHaveData() const
+{
+    return std::all_of(streams, streams + streamCount, [](const VertexPool* pool) { return pool->hasData(); }) &&
+           (indexPool == nullptr || indexPool->hasData());
+}
+
+bool Geometry::bind()
+{
+    if (declaration == nullptr && DeclCache::findOrCreate(this) == nullptr)
+        return false;
+    if (!poolsHaveData())
+        return false;
+    g_d3dDevice->SetVertexDeclaration(declaration->declaration);
+    for (std::uint32_t i = 0; i < streamCount; ++i)
+        streams[i]->bind();
+    if (indexPool != nullptr)
+        indexPool->bind();
+    return true;
+}
+
+bool Geometry::draw() const
+{
+    if (primitiveCount == 0 || streamCount == 0 || !poolsHaveData())
+        return false;
+    const D3DPRIMITIVETYPE type = static_cast<D3DPRIMITIVETYPE>(kind + 1);
+    if (indexPool != nullptr)
+        g_d3dDevice->DrawIndexedPrimitive(type, baseVertex, minIndex, vertexCount, indexPool->firstIndex + startIndex,
+                                          primitiveCount);
+    else
+        g_d3dDevice->DrawPrimitive(type, static_cast<UINT>(baseVertex), primitiveCount);
+    return true;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// A drawable piece of mesh: a primitive kind, up to four vertex streams and an optional index
+// pool, with the draw parameters. It holds one reference on each pool, derives its primitive
+// count from them, keeps the two one-byte keys of the render queue's sort, and binds itself to
+// the device with a declaration from the declaration cache.
+
+#include "render/geometry/index_pools.h"
+#include "render/geometry/vertex_pools.h"
+
+#include <cstdint>
+
+struct DeclCacheEntry;
+
+// Primitive kinds: point list, line list, line strip, triangle list, triangle strip, triangle
+// fan; the Direct3D primitive type is kind + 1.
+struct PrimitiveKindRow {
+    std::uint32_t kind;
+    D3DPRIMITIVETYPE type;
+    std::uint32_t divisor;
+    std::uint32_t minus;
+};
+extern const PrimitiveKindRow primitiveKinds[6];
+
+class Geometry {
+public:
+    static constexpr std::uint32_t maxStreams = 4;
+
+    explicit Geometry(std::uint32_t primitiveKind);
+    Geometry(const Geometry& other);
+    // A copy that holds its own references.
+    Geometry& operator=(const Geometry& other);
+    ~Geometry();
+
+    // Holds the pool (null: none) instead of the current one; start and min index become 0.
+    void setIndexPool(IndexPool* pool);
+    // Appends a vertex stream; false, after an ERROR line, for a null pool or a fifth stream.
+    bool addStream(VertexPool* pool);
+    void releaseStreams();
+    // Drops the index pool and every stream.
+    void clear();
+    void updateSortKeys();
+    // Sets declaration, streams and indices on the device. False, without any device call, when
+    // the geometry has no stream, no declaration can be had or a pool's buffer is missing.
+    bool bind();
+    // DrawIndexedPrimitive or DrawPrimitive with the draw parameters; false, without device
+    // call, when there is nothing to draw or a pool's buffer is missing.
+    bool draw() const;
+
+    // Index-buffer key + 256 x vertex-buffer key.
+    std::uint16_t sortKey() const { return static_cast<std::uint16_t>(indexBufferKey + 256 * vertexBufferKey); }
+    // n / divisor - minus of the kind, at least 0.
+    static std::uint32_t primitivesOf(std::uint32_t kind, std::uint32_t elements);
+
+    std::uint32_t kind;
+    IndexPool* indexPool = nullptr;
+    std::uint32_t streamCount = 0;
+    VertexPool* streams[maxStreams] = {};
+    DeclCacheEntry* declaration = nullptr; // null until the first bind after a change of streams
+    std::uint32_t startIndex = 0;          // relative to the index pool's first index
+    std::uint32_t primitiveCount = 0;
+    std::int32_t baseVertex = 0;
+    std::uint32_t minIndex = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint8_t indexBufferKey = 0;
+    std::uint8_t vertexBufferKey = 0;
+
+private:
+    bool poolsHaveData() const;
+};

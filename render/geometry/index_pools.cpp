@@ -1,0 +1,136 @@
+#include "render/geometry/index_pools.h"
+
+#include "core/debug_stats.h"
+#include "core/file_writer.h"
+
+namespace {
+
+struct IndexPoolTraits {
+    using Pool = IndexPool;
+    using Entry = IndexBufferEntry;
+    using D3DBuffer = IDirect3DIndexBuffer9;
+
+    static constexpr std::uint32_t capacity = IndexPools::bufferIndices;
+    static constexpr std::uint32_t bytesPerUnit = 2;
+    static constexpr std::size_t maxBuffers = 256;
+    static constexpr std::size_t maxPools = 4096;
+    static constexpr PoolMessages messages{"Failed to create ib",
+                                           "!!!!Failed to recreate index buffer",
+                                           "Failed to unlock ib",
+                                           "!!!Some index pools were not cleared",
+                                           "!!!Some index buffers were not cleared",
+                                           "index"};
+
+    static std::uint32_t& start(Pool& pool) { return pool.firstIndex; }
+    static std::uint32_t& count(Pool& pool) { return pool.indexCount; }
+    static std::uint64_t units(const Pool&, std::uint64_t indices) { return indices; }
+
+    static void fillDesc(Entry& buffer, bool dynamic)
+    {
+        buffer.desc = {D3DFMT_INDEX16, D3DRTYPE_INDEXBUFFER,
+                       dynamic ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : D3DUSAGE_WRITEONLY,
+                       dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED, capacity * bytesPerUnit};
+    }
+
+    static HRESULT create(IDirect3DDevice9* device, Entry& buffer)
+    {
+        const D3DINDEXBUFFER_DESC& desc = buffer.desc;
+        return device->CreateIndexBuffer(desc.Size, desc.Usage, desc.Format, desc.Pool, &buffer.buffer, nullptr);
+    }
+
+    static void bind(IDirect3DDevice9* device, const Pool& pool) { device->SetIndices(pool.buffer->buffer); }
+};
+
+PoolTable<IndexPoolTraits> table;
+
+} // namespace
+
+void* IndexPool::lock(std::uint32_t count, std::uint32_t start)
+{
+    return table.lock(*this, count, start);
+}
+
+void IndexPool::unlock()
+{
+    table.unlock(*this);
+}
+
+bool IndexPool::bind() const
+{
+    return table.bind(*this);
+}
+
+bool IndexPool::reportMissingBuffer() const
+{
+    return table.hasData(*this);
+}
+
+namespace IndexPools {
+
+IndexPool* allocStatic(std::uint32_t count)
+{
+    return table.allocStatic(count, count, IndexPool{});
+}
+
+IndexPool* allocDynamic()
+{
+    return table.allocDynamic(IndexPool{});
+}
+
+void releasePool(IndexPool* pool)
+{
+    table.releasePool(pool);
+}
+
+void init()
+{
+    // Once per process: the handler table keeps every registration.
+    static const bool dumpRegistered = (DebugStats::registerDump("ip", dump), true);
+    (void)dumpRegistered;
+}
+
+void beforeReset()
+{
+    table.beforeReset();
+}
+
+void afterReset()
+{
+    table.afterReset();
+}
+
+void shutdown()
+{
+    table.shutdown();
+}
+
+void reportFrameStats()
+{
+    table.reportFrameStats("ip/f");
+}
+
+void dump(core::FileWriter* out)
+{
+    core::FileWriter& file = *out;
+    std::uint64_t staticBuffers = 0;
+    std::uint64_t heldIndices = 0;
+    unsigned dynamicBuffers = 0;
+    table.forEachBuffer([&](const IndexBufferEntry& buffer) {
+        if (buffer.dynamic) {
+            ++dynamicBuffers;
+            return;
+        }
+        ++staticBuffers;
+        heldIndices += decltype(table)::unitsHeld(buffer);
+    });
+    const unsigned buffers = table.buffersInUse();
+    const std::uint64_t unusedBytes = (staticBuffers * bufferIndices - heldIndices) * 2;
+    file << "**Index Pools state dump**\n";
+    file << "\tIndex buffers:" << buffers << "\n";
+    file << "\tIndex pools:" << table.poolsInUse() << "\n";
+    file << "\tIndex buffers memory:" << buffers * (bufferIndices * 2 / 1024) << "k\n";
+    file << "\tIndex buffers unused memory:" << static_cast<unsigned>(unusedBytes / 1024) << "k\n";
+    file << "\tDynamic Buffers =" << dynamicBuffers << "\n";
+}
+
+} // namespace IndexPools

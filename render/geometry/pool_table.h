@@ -1,0 +1,365 @@
+#pragma once
+
+// The sub-allocator that the vertex pools and the index pools share: a few large Direct3D
+// buffers, each a list of pools (ranges) between two sentinel pools. Static pools are placed
+// first fit in managed buffers and keep their place; dynamic pools share one default-pool
+// buffer written as a ring, each lock moving the pool to the ring's next free space.
+//
+// Positions and sizes are counted in units: bytes for vertex buffers, indices for index
+// buffers. Traits give the record types, the unit sizes of a pool, the Direct3D calls and the
+// log lines:
+//
+//     using Pool, Entry (a BufferEntry), D3DBuffer
+//     static constexpr std::uint32_t capacity (units of a buffer), bytesPerUnit
+//     static constexpr std::size_t maxBuffers, maxPools
+//     static std::uint32_t& start(Pool&), count(Pool&)   position and element count
+//     static std::uint64_t units(const Pool&, std::uint64_t elements)
+//     static HRESULT create(IDirect3DDevice9*, Entry&)    a Direct3D buffer for entry.desc
+//     static void fillDesc(Entry&, bool dynamic)
+//     static void bind(IDirect3DDevice9*, const Pool&)
+//     static constexpr PoolMessages messages
+//
+// Everything runs on the device thread; records come from fixed free stacks.
+
+#include "core/debug_stats.h"
+#include "core/log_stream.h"
+#include "d3dapp/framework_globals.h"
+#include "render/geometry/record_stack.h"
+
+#include <algorithm>
+#include <cstdint>
+
+// A Direct3D buffer and the pools in it.
+template <class D3DBufferType, class Desc, class Pool>
+struct BufferEntry {
+    D3DBufferType* buffer; // one reference; null while released for a reset or when re-creation failed
+    Desc desc;
+    Pool* head; // sentinel at position 0
+    Pool* tail; // sentinel at the buffer's capacity
+    bool dynamic;
+    std::uint32_t ring;  // position of the next dynamic lock
+    std::uint32_t index; // the record's place among the buffer records
+    BufferEntry* next;
+    BufferEntry* previous;
+    bool missingReported; // a lock or bind without Direct3D buffer was logged
+};
+
+// The log lines of one kind of pool.
+struct PoolMessages {
+    const char* createFailed;   // a buffer could not be created
+    const char* recreateFailed; // a dynamic buffer could not be created again after a reset
+    const char* unlockFailed;
+    const char* poolsLeft;   // at shutdown
+    const char* buffersLeft; // at shutdown
+    const char* kind;        // "vertex" or "index", in the lines of refused requests
+};
+
+template <class Traits>
+class PoolTable {
+public:
+    using Pool = typename Traits::Pool;
+    using Entry = typename Traits::Entry;
+
+    PoolTable()
+    {
+        linkToItself(bufferList_);
+        linkToItself(poolList_);
+    }
+
+    PoolTable(const PoolTable&) = delete;
+    PoolTable& operator=(const PoolTable&) = delete;
+
+    // A pool of `count` elements taking `size` units in the first static buffer with room, in a
+    // new static buffer when none has; `kind` gives the pool's own fields. Null, after an ERROR
+    // line, when the size exceeds a buffer or no buffer can be had.
+    Pool* allocStatic(std::uint32_t count, std::uint64_t size, const Pool& kind)
+    {
+        if (size > Traits::capacity) {
+            refuse("a static ", size, " exceeds a buffer");
+            return nullptr;
+        }
+        if (!havePoolRecords(1))
+            return nullptr;
+        for (Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next) {
+            if (!buffer->dynamic) {
+                if (Pool* pool = allocInBuffer(*buffer, count, size, kind))
+                    return pool;
+            }
+        }
+        Entry* buffer = createBuffer(false);
+        return buffer != nullptr ? allocInBuffer(*buffer, count, size, kind) : nullptr;
+    }
+
+    // A pool in the dynamic buffer, created when there is none; it has no range until locked.
+    Pool* allocDynamic(const Pool& kind)
+    {
+        if (!havePoolRecords(1))
+            return nullptr;
+        Entry* buffer = firstDynamic();
+        if (buffer == nullptr)
+            buffer = createBuffer(true);
+        return buffer != nullptr ? allocInBuffer(*buffer, 0, 0, kind) : nullptr;
+    }
+
+    // Drops one reference; the last frees the pool, and a buffer left without pools goes too.
+    void releasePool(Pool* pool)
+    {
+        if (pool == nullptr || --pool->referenceCount > 0)
+            return;
+        Entry* buffer = pool->buffer;
+        unlink(pool);
+        pools_.giveBack(pool);
+        if (buffer->head->next == buffer->tail)
+            destroyBuffer(buffer);
+    }
+
+    // Memory for `count` elements: a dynamic pool takes the ring's next range (start is not
+    // used), a static pool its elements from `start` on (count 0: to the pool's end). Null when
+    // the Direct3D buffer is missing or refuses, or the range does not fit the pool.
+    void* lock(Pool& pool, std::uint32_t count, std::uint32_t start)
+    {
+        Entry& buffer = *pool.buffer;
+        if (!hasDeviceBuffer(buffer))
+            return nullptr;
+        std::uint64_t position = 0;
+        std::uint64_t size = 0;
+        DWORD flags = 0;
+        if (buffer.dynamic) {
+            size = Traits::units(pool, count);
+            if (size > Traits::capacity) {
+                refuse("a dynamic lock of ", size, " exceeds the buffer");
+                return nullptr;
+            }
+            position = buffer.ring;
+            buffer.ring = static_cast<std::uint32_t>(position + size);
+            if (position + size >= Traits::capacity) {
+                position = 0;
+                buffer.ring = static_cast<std::uint32_t>(size);
+            }
+            Traits::start(pool) = static_cast<std::uint32_t>(position);
+            Traits::count(pool) = count;
+            flags = position == 0 ? D3DLOCK_DISCARD : D3DLOCK_NOOVERWRITE;
+        } else {
+            const std::uint32_t poolCount = Traits::count(pool);
+            const std::uint32_t elements = count != 0 ? count : poolCount - std::min(start, poolCount);
+            if (elements == 0 || std::uint64_t{start} + elements > poolCount) {
+                QEL::logLine("WARNING", "Lock of ", elements, " ", messages().kind, " elements from ", start,
+                             " outside a pool of ", poolCount);
+                return nullptr;
+            }
+            position = Traits::start(pool) + Traits::units(pool, start);
+            size = Traits::units(pool, elements);
+        }
+        void* data = nullptr;
+        buffer.buffer->Lock(static_cast<UINT>(position * Traits::bytesPerUnit),
+                            static_cast<UINT>(size * Traits::bytesPerUnit), &data, flags | D3DLOCK_NOSYSLOCK);
+        return data;
+    }
+
+    void unlock(Pool& pool)
+    {
+        D3DBuffer* buffer = pool.buffer->buffer;
+        if (buffer != nullptr && FAILED(buffer->Unlock()))
+            QEL::logLine("WARNING", messages().unlockFailed);
+    }
+
+    // Binds the pool on the device; no device call when its Direct3D buffer is missing.
+    bool bind(const Pool& pool)
+    {
+        if (!hasDeviceBuffer(*pool.buffer))
+            return false;
+        Traits::bind(g_d3dDevice, pool);
+        ++binds_;
+        return true;
+    }
+
+    // Whether the pool's Direct3D buffer exists; the first miss of a buffer is logged.
+    bool hasData(const Pool& pool) { return hasDeviceBuffer(*pool.buffer); }
+
+    void beforeReset()
+    {
+        for (Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next) {
+            if (buffer->desc.Pool == D3DPOOL_DEFAULT) {
+                releaseDeviceBuffer(*buffer);
+                buffer->ring = 0;
+            }
+        }
+    }
+
+    void afterReset()
+    {
+        for (Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next) {
+            if (buffer->desc.Pool == D3DPOOL_DEFAULT && !createDeviceBuffer(*buffer))
+                QEL::logLine("ERROR", messages().recreateFailed);
+        }
+    }
+
+    void shutdown()
+    {
+        if (poolList_.next != &poolList_)
+            QEL::logLine("ERROR", messages().poolsLeft);
+        if (bufferList_.next != &bufferList_)
+            QEL::logLine("ERROR", messages().buffersLeft);
+        while (bufferList_.next != &bufferList_)
+            destroyBuffer(bufferList_.next);
+        // Pools left behind went with their buffers: every record is free again, in the order of
+        // start-up, so that each device starts from the same tables.
+        linkToItself(poolList_);
+        buffers_.reset();
+        pools_.reset();
+    }
+
+    // Adds the stat line of the binds since the last report when a statistics page is
+    // selected, and starts counting again.
+    void reportFrameStats(const char* label)
+    {
+        if (DebugStats::currentPage() != -1)
+            DebugStats::addLine(label, static_cast<int>(binds_));
+        binds_ = 0;
+    }
+
+    // For the dumps.
+    template <class Visit>
+    void forEachBuffer(Visit visit) const
+    {
+        for (const Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next)
+            visit(*buffer);
+    }
+    static std::uint32_t poolsIn(const Entry& buffer)
+    {
+        std::uint32_t pools = 0;
+        for (const Pool* pool = buffer.head->next; pool != buffer.tail; pool = pool->next)
+            ++pools;
+        return pools;
+    }
+    static std::uint64_t unitsHeld(const Entry& buffer)
+    {
+        std::uint64_t units = 0;
+        for (Pool* pool = buffer.head->next; pool != buffer.tail; pool = pool->next)
+            units += Traits::units(*pool, Traits::count(*pool));
+        return units;
+    }
+    std::uint32_t buffersInUse() const { return static_cast<std::uint32_t>(buffers_.inUse()); }
+    std::uint32_t poolsInUse() const { return static_cast<std::uint32_t>(pools_.inUse()); }
+
+private:
+    using D3DBuffer = typename Traits::D3DBuffer;
+
+    static const PoolMessages& messages() { return Traits::messages; }
+
+    static void refuse(const char* what, std::uint64_t size, const char* why)
+    {
+        QEL::logLine("ERROR", "Refused ", what, messages().kind, " request of ", size, " units: ", why);
+    }
+
+    Entry* firstDynamic()
+    {
+        for (Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next) {
+            if (buffer->dynamic)
+                return buffer;
+        }
+        return nullptr;
+    }
+
+    bool hasDeviceBuffer(Entry& buffer)
+    {
+        if (buffer.buffer != nullptr)
+            return true;
+        if (!buffer.missingReported)
+            QEL::logLine("WARNING", "Pool used while its ", messages().kind, " buffer is missing");
+        buffer.missingReported = true;
+        return false;
+    }
+
+    bool createDeviceBuffer(Entry& buffer)
+    {
+        buffer.missingReported = false;
+        return g_d3dDevice != nullptr && SUCCEEDED(Traits::create(g_d3dDevice, buffer));
+    }
+
+    static void releaseDeviceBuffer(Entry& buffer)
+    {
+        if (buffer.buffer != nullptr)
+            buffer.buffer->Release();
+        buffer.buffer = nullptr;
+    }
+
+    // Whether that many pool records are free; logged when not.
+    bool havePoolRecords(std::size_t count)
+    {
+        if (pools_.available() >= count)
+            return true;
+        QEL::logLine("ERROR", "No ", messages().kind, " pool records left");
+        return false;
+    }
+
+    // A new buffer with its sentinels, and a free record for the pool it is made for.
+    Entry* createBuffer(bool dynamic)
+    {
+        if (!havePoolRecords(3))
+            return nullptr;
+        Entry* buffer = buffers_.take();
+        if (buffer == nullptr) {
+            QEL::logLine("ERROR", "No ", messages().kind, " buffer records left");
+            return nullptr;
+        }
+        insertBefore(buffer, &bufferList_);
+        buffer->index = buffers_.indexOf(buffer);
+        Traits::fillDesc(*buffer, dynamic);
+        buffer->buffer = nullptr;
+        if (!createDeviceBuffer(*buffer)) {
+            QEL::logLine("ERROR", messages().createFailed);
+            unlink(buffer);
+            buffers_.giveBack(buffer);
+            return nullptr;
+        }
+        buffer->dynamic = dynamic;
+        buffer->ring = 0;
+        buffer->tail = makePool(*buffer, &poolList_, Traits::capacity, 0, Pool{});
+        buffer->head = makePool(*buffer, buffer->tail, 0, 0, Pool{});
+        return buffer;
+    }
+
+    void destroyBuffer(Entry* buffer)
+    {
+        releaseDeviceBuffer(*buffer);
+        for (Pool* sentinel : {buffer->head, buffer->tail}) {
+            unlink(sentinel);
+            pools_.giveBack(sentinel);
+        }
+        unlink(buffer);
+        buffers_.giveBack(buffer);
+    }
+
+    Pool* allocInBuffer(Entry& buffer, std::uint32_t count, std::uint64_t size, const Pool& kind)
+    {
+        if (buffer.dynamic)
+            return makePool(buffer, buffer.tail, 0, 0, kind);
+        for (Pool* pool = buffer.head; pool != buffer.tail; pool = pool->next) {
+            const std::uint64_t end = Traits::start(*pool) + Traits::units(*pool, Traits::count(*pool));
+            const std::uint64_t next = Traits::start(*pool->next);
+            if (next >= end && next - end >= size)
+                return makePool(buffer, pool->next, static_cast<std::uint32_t>(end), count, kind);
+        }
+        return nullptr;
+    }
+
+    // A new pool with one reference, linked before `position`; a record is free.
+    Pool* makePool(Entry& buffer, Pool* position, std::uint32_t start, std::uint32_t count, const Pool& kind)
+    {
+        Pool* pool = pools_.take();
+        *pool = kind;
+        pool->buffer = &buffer;
+        Traits::start(*pool) = start;
+        Traits::count(*pool) = count;
+        pool->referenceCount = 1;
+        insertBefore(pool, position);
+        return pool;
+    }
+
+    RecordStack<Entry, Traits::maxBuffers> buffers_;
+    RecordStack<Pool, Traits::maxPools> pools_;
+    Entry bufferList_{};
+    Pool poolList_{};
+    std::uint32_t binds_ = 0;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+// Vertex storage for geometry: static and dynamic vertex pools in shared 2 MB Direct3D vertex
+// buffers (pool_table.h), and the table of engine vertex layouts whose handles key the pools,
+// geometry and the declaration cache. Process-wide, device thread only.
+
+#include "platform/d3d9/d3d9.h"
+#include "render/geometry/pool_table.h"
+#include "render/geometry/vertex_layout.h"
+
+#include <cstdint>
+
+namespace core {
+class FileWriter;
+}
+
+struct VertexPool;
+using VertexBufferEntry = BufferEntry<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC, VertexPool>;
+
+// A range of a vertex buffer holding vertices of one layout.
+struct VertexPool {
+    VertexBufferEntry* buffer = nullptr;
+    std::int32_t layout = -1; // layout handle; -1 in a never-used record
+    std::uint32_t offset = 0; // bytes from the buffer's start
+    std::uint32_t vertexCount = 0;
+    std::int32_t referenceCount = 0; // 1 at allocation, one more per geometry stream holding it
+    VertexPool* next = nullptr;
+    VertexPool* previous = nullptr;
+
+    // Memory for count vertices: a dynamic pool's next ring range, or a static pool's vertices
+    // from start on (count 0: to the pool's end); null when that cannot be had.
+    void* lock(std::uint32_t count, std::uint32_t start);
+    void unlock();
+    // SetStreamSource on the layout's stream; false, without device call, when the pool's
+    // Direct3D buffer is missing.
+    bool bind() const;
+    // Whether the pool's Direct3D buffer exists (it is missing between the halves of a reset, or
+    // after its re-creation failed); the first miss of a buffer is logged at "WARNING".
+    bool hasData() const { return buffer->buffer != nullptr || reportMissingBuffer(); }
+
+    const VertexLayout* getLayout() const;
+    std::int32_t getLayoutHandle() const { return layout; }
+    std::uint32_t getVertexCount() const { return vertexCount; }
+    // The buffer's record among the 256 (0 to 255).
+    std::uint32_t bufferIndex() const { return buffer->index; }
+
+private:
+    bool reportMissingBuffer() const;
+};
+
+namespace VertexPools {
+
+inline constexpr std::uint32_t bufferBytes = 2097152;
+inline constexpr std::uint32_t maxLayouts = 64;
+inline constexpr std::uint32_t builtinCount = 4;
+
+// The handle of an equal registered layout, else of the layout copied into the table with its
+// stride; -1 after an ERROR line for a layout outside the tables or a full table.
+int registerLayout(const VertexLayout& layout);
+// The first equal layout's handle, or -1.
+int findLayout(const VertexLayout& layout);
+int getBuiltinLayout(std::uint32_t index);
+// The layout of a handle, or null for a handle that is not registered.
+const VertexLayout* getLayout(int handle);
+// The layout's stride; 0 for a handle that is not registered.
+std::uint32_t getStride(int handle);
+
+// A static pool of count vertices, or null (after an ERROR line when it exceeds a buffer or
+// the layout is not registered).
+VertexPool* allocStatic(int layout, std::uint32_t count);
+// A dynamic pool, or null.
+VertexPool* allocDynamic(int layout);
+void releasePool(VertexPool* pool);
+
+void init();
+void beforeReset();
+void afterReset();
+void shutdown();
+void reportFrameStats();
+// The "vp" dump.
+void dump(core::FileWriter* out);
+
+} // namespace VertexPools
