@@ -2,7 +2,8 @@
 // device. Each frame allocates, fills, binds and draws 10,000 small static geometries (a quad
 // of 4 vertices and 6 indices) through the vertex and index pools, and then makes the same
 // device draws from one pre-filled buffer. Both are timed in the same run, on the Direct3D
-// stand-in with its draw record off; the "ratio" counter is pool time / device time.
+// stand-in with its draw record off, in thread CPU time; the "ratio" counter is pool time /
+// device time.
 
 #include "d3dapp/framework_globals.h"
 #include "platform/d3d9/d3d9_test.h"
@@ -11,10 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -146,12 +147,20 @@ private:
     IDirect3DIndexBuffer9* indices_ = nullptr;
 };
 
+// The thread's CPU time, which a busy machine does not stretch.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 template <class Frame>
 double secondsOf(Frame&& frame)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     frame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 void BM_PoolGeometryAgainstDirectDraws(benchmark::State& state)

@@ -55,11 +55,6 @@ struct VertexPoolTraits {
 
 PoolTable<VertexPoolTraits> table;
 
-struct LayoutTable {
-    std::array<VertexLayout, VertexPools::maxLayouts> layouts;
-    std::uint32_t count;
-} layoutTable;
-
 std::array<int, VertexPools::builtinCount> builtins = {-1, -1, -1, -1};
 
 VertexLayout builtinLayout(std::initializer_list<VertexElement> elements)
@@ -80,7 +75,7 @@ VertexPool poolOf(int layout)
 
 bool isRegistered(int handle)
 {
-    return handle >= 0 && static_cast<std::uint32_t>(handle) < layoutTable.count;
+    return VertexPools::getLayout(handle) != nullptr;
 }
 
 } // namespace
@@ -111,6 +106,8 @@ const VertexLayout* VertexPool::getLayout() const
 }
 
 namespace VertexPools {
+
+LayoutTable layoutTable;
 
 int findLayout(const VertexLayout& layout)
 {
@@ -143,17 +140,6 @@ int registerLayout(const VertexLayout& layout)
 int getBuiltinLayout(std::uint32_t index)
 {
     return index < builtins.size() ? builtins[index] : -1;
-}
-
-const VertexLayout* getLayout(int handle)
-{
-    return isRegistered(handle) ? &layoutTable.layouts[static_cast<std::uint32_t>(handle)] : nullptr;
-}
-
-std::uint32_t getStride(int handle)
-{
-    const VertexLayout* layout = getLayout(handle);
-    return layout != nullptr ? layout->stride : 0;
 }
 
 VertexPool* allocStatic(int layout, std::uint32_t count)

@@ -8,6 +8,7 @@
 #include "render/geometry/pool_table.h"
 #include "render/geometry/vertex_layout.h"
 
+#include <array>
 #include <cstdint>
 
 namespace core {
@@ -60,10 +61,26 @@ int registerLayout(const VertexLayout& layout);
 // The first equal layout's handle, or -1.
 int findLayout(const VertexLayout& layout);
 int getBuiltinLayout(std::uint32_t index);
+// The registered layouts, read on every pool operation: through the functions below.
+struct LayoutTable {
+    std::array<VertexLayout, maxLayouts> layouts;
+    std::uint32_t count;
+};
+extern LayoutTable layoutTable;
+
 // The layout of a handle, or null for a handle that is not registered.
-const VertexLayout* getLayout(int handle);
+inline const VertexLayout* getLayout(int handle)
+{
+    const auto index = static_cast<std::uint32_t>(handle);
+    return index < layoutTable.count ? &layoutTable.layouts[index] : nullptr;
+}
+
 // The layout's stride; 0 for a handle that is not registered.
-std::uint32_t getStride(int handle);
+inline std::uint32_t getStride(int handle)
+{
+    const VertexLayout* layout = getLayout(handle);
+    return layout != nullptr ? layout->stride : 0;
+}
 
 // A static pool of count vertices, or null (after an ERROR line when it exceeds a buffer or
 // the layout is not registered).
