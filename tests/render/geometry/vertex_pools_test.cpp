@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -336,6 +337,84 @@ TEST_F(GeometryTest, BindsCountPerFrame)
     EXPECT_EQ(first, u"vp/f                \t2");
     EXPECT_EQ(second, u"vp/f                \t0");
     DebugStats::clearLines();
+    VertexPools::releasePool(pool);
+}
+
+struct DeviceFailure {
+    const char* name;
+    d3d9_test::Call call;
+    std::function<bool()> attempt; // true when the request came back empty-handed
+    const char* line;
+};
+
+void PrintTo(const DeviceFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class DeviceFailures : public GeometryTest, public testing::WithParamInterface<DeviceFailure> {};
+
+TEST_P(DeviceFailures, AreLoggedAndLeaveNoBuffer)
+{
+    d3d9_test::failNextCall(g_d3dDevice, GetParam().call, E_OUTOFMEMORY);
+    newLogLines();
+    EXPECT_TRUE(GetParam().attempt());
+    EXPECT_THAT(newLogLines(), ElementsAre(GetParam().line));
+    EXPECT_THAT(dumpText("vp"), HasSubstr("Vertex buffers:0\n"));
+    EXPECT_THAT(dumpText("ip"), HasSubstr("\tIndex buffers:0\n"));
+}
+
+// Locks a fresh static pool and unlocks it; true when the pool is gone again.
+template <class Allocate, class Release>
+std::function<bool()> lockAndUnlock(Allocate allocate, Release release)
+{
+    return [=] {
+        auto* pool = allocate();
+        const bool locked = pool->lock(0, 0) != nullptr;
+        pool->unlock();
+        release(pool);
+        return locked;
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, DeviceFailures,
+    testing::Values(
+        DeviceFailure{"StaticVertexBuffer", d3d9_test::Call::CreateVertexBuffer,
+                      [] { return VertexPools::allocStatic(0, 1) == nullptr; }, "Failed to create vb"},
+        DeviceFailure{"DynamicVertexBuffer", d3d9_test::Call::CreateVertexBuffer,
+                      [] { return VertexPools::allocDynamic(0) == nullptr; }, "Failed to create vb"},
+        DeviceFailure{"StaticIndexBuffer", d3d9_test::Call::CreateIndexBuffer,
+                      [] { return IndexPools::allocStatic(1) == nullptr; }, "Failed to create ib"},
+        DeviceFailure{"DynamicIndexBuffer", d3d9_test::Call::CreateIndexBuffer,
+                      [] { return IndexPools::allocDynamic() == nullptr; }, "Failed to create ib"},
+        DeviceFailure{"VertexUnlock", d3d9_test::Call::Unlock,
+                      lockAndUnlock([] { return VertexPools::allocStatic(0, 1); }, VertexPools::releasePool),
+                      "Failed to unlock vb"},
+        DeviceFailure{"IndexUnlock", d3d9_test::Call::Unlock,
+                      lockAndUnlock([] { return IndexPools::allocStatic(1); }, IndexPools::releasePool),
+                      "Failed to unlock ib"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GeometryTest, ShutdownReportsWhatWasLeftAndTheNextDeviceStartsAfresh)
+{
+    VertexPools::allocStatic(0, 10);
+    VertexPools::allocStatic(1, 10);
+    IndexPools::allocStatic(10);
+    newLogLines();
+    VertexPools::shutdown();
+    IndexPools::shutdown();
+    EXPECT_THAT(newLogLines(),
+                ElementsAre("!!!Some vertex pools were not cleared", "!!!Some vertex buffers were not cleared",
+                            "!!!Some index pools were not cleared", "!!!Some index buffers were not cleared"));
+    EXPECT_EQ(VertexPools::getLayout(0), nullptr);
+    EXPECT_THAT(dumpText("vp"), HasSubstr("Vertex buffers:0\nVertex pools:0\nVertex declarations:0\n"));
+
+    VertexPools::init();
+    VertexPool* pool = VertexPools::allocStatic(0, 10);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->bufferIndex(), 0u);
+    EXPECT_EQ(pool->offset, 0u);
     VertexPools::releasePool(pool);
 }
 
