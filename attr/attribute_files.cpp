@@ -1,7 +1,7 @@
 #include "attr/attribute_files.h"
 
 #include "attr/attribute_xml.h"
-#include "attr/file_replacement.h"
+#include "core/file_replacement.h"
 #include "core/split_path.h"
 #include "platform/win32/path_translation.h"
 #include "vfs/vfs_manager.h"
@@ -179,14 +179,14 @@ bool saveAttributes(const char* path, const AttributePtr& top, bool compress, bo
     const bool useFormatted = formatted && !compress;
     const std::string text = printDocument(top, useFormatted ? XmlLayout::Formatted : XmlLayout::Compact);
 
-    FileReplacement file(path);
+    core::FileReplacement file(path);
     bool written;
     if (compress)
-        written = writeCompressed(file.temporaryPath(), text);
+        written = writeCompressed(file.temporaryHostPath(), text);
     else if (formatted)
-        written = writeFormatted(file.temporaryPath(), text);
+        written = writeFormatted(file.temporaryHostPath(), text);
     else
-        written = writePlain(file.temporaryPath(), text);
+        written = writePlain(file.temporaryHostPath(), text);
     return written && file.commit();
 }
 
