@@ -1,7 +1,8 @@
 #include "attr/attribute_files.h"
 
 #include "attr/attribute_xml.h"
-#include "attr/file_replacement.h"
+#include "attr/load_chain.h"
+#include "core/file_replacement.h"
 #include "core/split_path.h"
 #include "platform/win32/path_translation.h"
 #include "vfs/vfs_manager.h"
@@ -9,7 +10,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -33,22 +33,27 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// An opened candidate and the size it has on disk: the length of its text
-// when it is stored plain, a first guess of it when compressed.
+// An opened candidate, its host path and the size it has on disk: the length
+// of its text when it is stored plain, a first guess of it when compressed.
 struct Candidate {
     GzFile file;
+    std::string hostPath;
     std::uintmax_t storedSize = 0;
 };
 
+// Only regular files are opened: a device, a pipe or a folder would give an
+// endless text, block the load or read as an error.
 Candidate openCandidate(std::string name)
 {
     if (name.size() > kMaxCandidateLength)
         name.resize(kMaxCandidateLength);
-    const std::string hostPath = win32::toHostPath(name);
-    Candidate candidate{GzFile(gzopen(hostPath.c_str(), "rb"))};
+    Candidate candidate{nullptr, win32::toHostPath(name)};
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(candidate.hostPath, error))
+        return {};
+    candidate.file.reset(gzopen(candidate.hostPath.c_str(), "rb"));
     if (candidate.file) {
-        std::error_code error;
-        candidate.storedSize = std::filesystem::file_size(hostPath, error);
+        candidate.storedSize = std::filesystem::file_size(candidate.hostPath, error);
         if (error)
             candidate.storedSize = 0;
     }
@@ -78,21 +83,23 @@ Candidate openFirstCandidate(const std::string& path, const std::string& extList
     return {};
 }
 
-// The whole decompressed content; false on damaged data. This takes the
-// place of a byte-by-byte pass for the length followed by one read of that
-// length, with the same results: the buffer starts one byte longer than the
-// stored size, so a plain file is read whole without growing it, and a
-// compressed one grows it by doubling.
-bool readAll(const Candidate& candidate, std::string& text)
+// The whole decompressed content, read up to one byte past limit; false on
+// damaged data. This takes the place of a byte-by-byte pass for the length
+// followed by one read of that length, with the same results: the buffer
+// starts one byte longer than the stored size, so a plain file is read whole
+// without growing it, and a compressed one grows it by doubling.
+bool readAll(const Candidate& candidate, std::size_t limit, std::string& text)
 {
     constexpr std::size_t kMinBuffer = 1 << 12;
-    constexpr std::size_t kMaxRead = INT_MAX;
+    const std::size_t most = limit + 1;
     std::size_t used = 0;
-    text.resize(std::max<std::size_t>(std::min<std::uintmax_t>(candidate.storedSize, kMaxRead), kMinBuffer) + 1);
+    text.resize(std::min(std::max<std::uintmax_t>(candidate.storedSize + 1, kMinBuffer), std::uintmax_t{most}));
     for (;;) {
+        if (used == most)
+            return true;
         if (used == text.size())
-            text.resize(2 * used);
-        const auto wanted = static_cast<unsigned>(std::min(text.size() - used, kMaxRead));
+            text.resize(std::min(2 * used, most));
+        const auto wanted = static_cast<unsigned>(text.size() - used);
         const int count = gzread(candidate.file.get(), text.data() + used, wanted);
         if (count <= 0) {
             text.resize(used);
@@ -102,21 +109,23 @@ bool readAll(const Candidate& candidate, std::string& text)
     }
 }
 
-AttributePtr loadFromDisk(const std::string& path, const std::string& extList)
+AttributePtr loadFromDisk(FileLoad& load, const std::string& path, const std::string& extList)
 {
     Candidate candidate = openFirstCandidate(path, extList);
+    if (!candidate.file || !load.enter(std::filesystem::path(candidate.hostPath)))
+        return {};
     std::string text;
-    if (!candidate.file || !readAll(candidate, text))
+    if (!readAll(candidate, load.bytesLeft(), text) || !load.spend(text.size()))
         return {};
     candidate.file.reset();
     return parseAttributes(text.c_str());
 }
 
 // "res://" paths: the stored bytes of a file of the virtual file system.
-AttributePtr loadResource(const std::string& name)
+AttributePtr loadResource(FileLoad& load, const std::string& name)
 {
     const VFS::FileRef file = VFS::VFSManager::getFile(name, VFS::VFSManager::kByName | VFS::VFSManager::kByPath);
-    if (!file)
+    if (!file || !load.enter(file.get()) || !load.spend(file->getSize()))
         return {};
     const char* data = static_cast<const char*>(file->getData(0, 0));
     if (!data)
@@ -158,9 +167,10 @@ bool writePlain(const std::string& hostPath, const std::string& text)
 AttributePtr loadAttributes(const char* path, const char* extList)
 {
     try {
+        FileLoad load(path);
         if (std::strncmp(path, "res://", 6) == 0)
-            return loadResource(path + 6);
-        return loadFromDisk(path, extList);
+            return loadResource(load, path + 6);
+        return loadFromDisk(load, path, extList);
     } catch (...) {
         return {};
     }
@@ -179,14 +189,14 @@ bool saveAttributes(const char* path, const AttributePtr& top, bool compress, bo
     const bool useFormatted = formatted && !compress;
     const std::string text = printDocument(top, useFormatted ? XmlLayout::Formatted : XmlLayout::Compact);
 
-    FileReplacement file(path);
+    core::FileReplacement file(path);
     bool written;
     if (compress)
-        written = writeCompressed(file.temporaryPath(), text);
+        written = writeCompressed(file.temporaryHostPath(), text);
     else if (formatted)
-        written = writeFormatted(file.temporaryPath(), text);
+        written = writeFormatted(file.temporaryHostPath(), text);
     else
-        written = writePlain(file.temporaryPath(), text);
+        written = writePlain(file.temporaryHostPath(), text);
     return written && file.commit();
 }
 

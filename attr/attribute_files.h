@@ -11,7 +11,8 @@ namespace Attr {
 // paths are read from disk, plain or gzip-compressed, trying in turn the path,
 // the path with ".gz", and the path with its extension replaced by each entry
 // of extList (extensions without dots, separated by blanks, commas, tabs or
-// line feeds; the empty text means none).
+// line feeds; the empty text means none); only regular files are read. The
+// includes of a load are bounded: see attr/load_chain.h.
 AttributePtr loadAttributes(const char* path, const char* extList);
 AttributePtr loadAttributes(const std::string& path, const std::string& extList);
 

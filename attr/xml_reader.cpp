@@ -2,6 +2,7 @@
 
 #include "attr/attribute_factory.h"
 #include "attr/attribute_files.h"
+#include "attr/load_chain.h"
 #include "attr/object_ref.h"
 #include "attr/xml_nesting.h"
 
@@ -12,33 +13,18 @@
 namespace Attr {
 namespace {
 
-// Includes nest at most this deep. A file that includes itself, directly or
-// through others, would otherwise load forever; the include past the limit
-// gives no attribute.
-constexpr int kMaxIncludeDepth = 8;
-
 // Elements nest at most this deep; settings documents stay far below it.
 constexpr int kMaxNesting = 256;
 
-int includeDepth = 0;
-
-class IncludeLevel {
-public:
-    IncludeLevel() { ++includeDepth; }
-    ~IncludeLevel() { --includeDepth; }
-    IncludeLevel(const IncludeLevel&) = delete;
-    IncludeLevel& operator=(const IncludeLevel&) = delete;
-
-    bool tooDeep() const { return includeDepth > kMaxIncludeDepth; }
-};
-
+// An include past the depth limit or the load's budget gives no attribute;
+// so does one of a file already being loaded (Attr::FileLoad refuses it).
 AttributePtr readInclude(const TiXmlElement& element)
 {
     const char* file = element.Attribute("file");
     if (!file)
         return {};
-    const IncludeLevel level;
-    if (level.tooDeep())
+    const IncludeStep step(file);
+    if (!step.admitted())
         return {};
     return loadAttributes(file, "");
 }

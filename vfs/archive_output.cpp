@@ -1,22 +1,12 @@
 #include "vfs/archive_output.h"
 
-#include "platform/win32/file_api.h"
-
 #include <cstring>
 
 namespace VFS {
 
 ArchiveOutput::ArchiveOutput(const std::string& path, std::uint32_t size)
-    : path(path), file(path, MappedFile::modeCreate, size)
+    : replacement(path), file(replacement.temporaryPath(), MappedFile::modeCreate, size)
 {
-}
-
-ArchiveOutput::~ArchiveOutput()
-{
-    file.close();
-    // Only a file this writer made is removed: one it could not create is not its own.
-    if (!finished && created())
-        DeleteFileA(path.c_str());
 }
 
 bool ArchiveOutput::write(std::uint32_t offset, const void* bytes, std::uint32_t length)
@@ -31,10 +21,10 @@ bool ArchiveOutput::write(std::uint32_t offset, const void* bytes, std::uint32_t
     return true;
 }
 
-void ArchiveOutput::finish()
+bool ArchiveOutput::finish()
 {
     file.close();
-    finished = true;
+    return replacement.commit();
 }
 
 } // namespace VFS

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file_replacement.h"
 #include "core/mapped_file.h"
 
 #include <cstdint>
@@ -7,16 +8,14 @@
 
 namespace VFS {
 
-// The archive file a writer makes. An archive the writer does not finish is
-// removed again, so that no file misstates what it holds.
+// The archive file a writer makes. It is built under a temporary name beside
+// its path and takes the path's place only once finished, so an archive the
+// writer does not finish leaves no file behind and an older archive at the
+// path as it was.
 class ArchiveOutput {
 public:
-    // Creates the file at path (emptying an existing one) size bytes long.
+    // Creates the new file, size bytes long.
     ArchiveOutput(const std::string& path, std::uint32_t size);
-    ~ArchiveOutput();
-
-    ArchiveOutput(const ArchiveOutput&) = delete;
-    ArchiveOutput& operator=(const ArchiveOutput&) = delete;
 
     bool created() const { return !file.error(); }
 
@@ -30,13 +29,14 @@ public:
     std::uint8_t* map(std::uint32_t offset, std::uint32_t length) { return file.map(offset, length); }
     void unmap(std::uint8_t* view) { file.unmap(view); }
 
-    // Closes the complete archive; it stays.
-    void finish();
+    // Closes the complete archive and puts it at its path; false when it
+    // cannot be put there, and then it is removed.
+    bool finish();
 
 private:
-    std::string path;
+    // Declared first: the file is closed before an unfinished one is removed.
+    core::FileReplacement replacement;
     MappedFile file;
-    bool finished = false;
 };
 
 } // namespace VFS

@@ -4,6 +4,7 @@
 #include "platform/win32/host_error.h"
 #include "platform/win32/io_object.h"
 #include "platform/win32/last_error.h"
+#include "platform/win32/mapping_failures.h"
 #include "platform/win32/process_wide.h"
 
 #include <sys/mman.h>
@@ -97,6 +98,8 @@ void GetSystemInfo(LPSYSTEM_INFO lpSystemInfo)
 HANDLE CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flProtect, DWORD dwMaximumSizeHigh,
                           DWORD dwMaximumSizeLow, LPCSTR lpName)
 {
+    if (win32::mappingCallFails())
+        return fail<HANDLE>(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     const DWORD protection = flProtect & ~SEC_COMMIT;
     if (lpName != nullptr || (protection != PAGE_READONLY && protection != PAGE_READWRITE))
         return fail<HANDLE>(ERROR_INVALID_PARAMETER, nullptr);
@@ -132,6 +135,8 @@ HANDLE CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD flProtect, 
 LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh, DWORD dwFileOffsetLow,
                      SIZE_T dwNumberOfBytesToMap)
 {
+    if (win32::mappingCallFails())
+        return fail<LPVOID>(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     auto mapping = win32::findHandleOf<MappingObject>(hFileMappingObject);
     if (!mapping)
         return nullptr;

@@ -24,4 +24,19 @@ public:
     ScopedDocumentsFolder& operator=(const ScopedDocumentsFolder&) = delete;
 };
 
+// Lets the calling thread's next `successes` file-mapping calls (CreateFileMappingA, MapViewOfFile)
+// succeed, then makes the following `failures` fail with ERROR_NOT_ENOUGH_MEMORY, as a machine out of
+// address space or disk would.
+void failMappings(long successes, long failures = 1);
+void stopFailingMappings();
+
+// Armed mapping failures for the lifetime of a scope.
+class ScopedMappingFailure {
+public:
+    explicit ScopedMappingFailure(long successes, long failures = 1) { failMappings(successes, failures); }
+    ~ScopedMappingFailure() { stopFailingMappings(); }
+    ScopedMappingFailure(const ScopedMappingFailure&) = delete;
+    ScopedMappingFailure& operator=(const ScopedMappingFailure&) = delete;
+};
+
 } // namespace win32_test

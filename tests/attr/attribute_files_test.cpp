@@ -1,13 +1,11 @@
 #include "tests/attr/attr_files_fixture.h"
 #include "tests/attr/attr_test_support.h"
+#include "tests/platform/win32/file_size_limit.h"
 #include "tests/vfs/memory_archive.h"
 
 #include "vfs/vfs_manager.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
-
-#include <csignal>
 
 namespace {
 
@@ -208,30 +206,6 @@ TEST_F(SaveTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
                                  std::filesystem::perm_options::add);
     EXPECT_EQ(read("locked/save.xml"), "old");
 }
-
-// Makes every write past a few bytes fail, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved{};
-    void (*oldHandler)(int);
-};
 
 TEST_F(SaveTest, ASaveThatFailsHalfWayKeepsTheOldFileWhole)
 {

@@ -257,30 +257,4 @@ TEST_F(IncludeTest, AnIncludeAddsTheTopObjectOfItsFile)
                        "value=\"1\" /><integer name=\"z\" value=\"2\" />"));
 }
 
-// The number of levels of objects named name, from top down.
-int nesting(AttributePtr tree, const std::string& name)
-{
-    int levels = 0;
-    for (; tree; tree = child(tree, name))
-        ++levels;
-    return levels;
-}
-
-TEST_F(IncludeTest, IncludeCyclesEndAtAFixedDepth)
-{
-    write("self.xml", document(include("self.xml"), "Self"));
-    const AttributePtr self = load("self.xml");
-    ASSERT_TRUE(self);
-    EXPECT_EQ(nesting(self, "Self"), 9);
-
-    write("a.xml", document(include("b.xml"), "Ping"));
-    write("b.xml", document(include("a.xml"), "Ping"));
-    const AttributePtr ping = load("a.xml");
-    ASSERT_TRUE(ping);
-    EXPECT_EQ(nesting(ping, "Ping"), 9);
-
-    // The depth is counted per chain of includes, not per load: a new load starts afresh.
-    EXPECT_EQ(nesting(load("self.xml"), "Self"), 9);
-}
-
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The options program as a player uses it, on a virtual X server: it starts in a copy of the demo
 # game folder, lists the size the server reports, and keys pressed in it change proData.xml
-# (a size, a box, Enter) or leave it alone (Escape). Saves a screenshot of the dialog.
+# (a size, a box, Enter) or leave it alone (Escape); settings files with runaway includes open it
+# as promptly. Saves a screenshot of the dialog.
 #   end_to_end.sh <program> <demo folder> <screenshot file>
 set -euo pipefail
 program=$1 demo=$2 screenshot=$3
@@ -32,10 +33,20 @@ unset ZORVAN_D3D9_ADAPTERS XDG_DOCUMENTS_DIR
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts the program in a fresh copy of the demo folder and waits for its dialog.
-start() {
+# A fresh copy of the demo folder.
+fresh_game() {
     rm -rf "$work/game"
     cp -r "$demo" "$work/game"
+}
+
+# Starts the program in a fresh copy of the demo folder and waits for its dialog.
+start() {
+    fresh_game
+    launch
+}
+
+# Starts the program in the game folder as it is and waits for its dialog.
+launch() {
     (cd "$work/game" && exec "$program") >"$work/program.log" 2>&1 &
     pid=$!
     window=
@@ -74,4 +85,25 @@ expected=$(printf '%s' "$shipped" | sed -e 's/"DisplayModeHeight" value="768"/"D
     -e 's/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="1280"/' \
     -e 's/"HWCursor" value="false"/"HWCursor" value="true"/')
 [ "$(settings)" == "$expected" ] || { diff <(settings) <(printf '%s' "$expected") >&2; fail "Enter wrote another file"; }
+
+# A settings file with every kind of include that would make the load run away, hang or crash:
+# the file itself, ten times over, a cycle of two files, a chain deeper than 8, a device, a FIFO
+# and a folder. The dialog still opens at once.
+fresh_game
+configs="$work/game/Configs"
+drive() { local path=${1//\//\\}; printf 'Z:%s' "$path"; }
+include() { printf '<include file="%s" />' "$(drive "$1")"; }
+attributeFile() { printf '<root><object name="%s">%s</object></root>' "$1" "$2" >"$configs/$1.xml"; }
+attributeFile other "$(include "$configs/proData.xml")"
+for level in $(seq 12); do attributeFile "level$level" "$(include "$configs/level$((level + 1)).xml")"; done
+mkfifo "$configs/pipe.xml"
+includes=$(for _ in $(seq 10); do include "$configs/proData.xml"; done
+    include "$configs/other.xml"; include "$configs/level1.xml"; include /dev/zero
+    include "$configs/pipe.xml"; include "$configs")
+text=$(settings) top='<object name="Profile">'
+printf '%s%s%s%s' "${text%%"$top"*}" "$top" "$includes" "${text#*"$top"}" >"$configs/proData.xml"
+written=$(settings)
+launch
+keys Escape
+[ "$(settings)" == "$written" ] || fail "Escape changed the file with runaway includes"
 echo "end-to-end: passed; screenshot in $screenshot"

@@ -2,6 +2,9 @@
 
 #include "vfs/file_range.h"
 
+#include <algorithm>
+#include <random>
+
 namespace archive_test {
 
 StringFile::StringFile(std::string content, std::uint32_t statedSize)
@@ -23,6 +26,15 @@ FileMap filesOf(const std::map<std::string, std::string>& contents)
     return files;
 }
 
+std::string randomBytes(std::size_t size)
+{
+    std::mt19937 generator(42);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator());
+    return bytes;
+}
+
 std::string contentOf(VFS::File& file)
 {
     // Asked first: a folder's file learns its size on disk when it is read.
@@ -31,6 +43,15 @@ std::string contentOf(VFS::File& file)
     if (size == 0)
         return {};
     return data ? std::string(data, size) : "<null>";
+}
+
+std::vector<std::string> ArchiveFolder::names() const
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 } // namespace archive_test

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace archive_test {
 
@@ -39,6 +40,9 @@ using FileMap = std::map<std::string, VFS::FileRef>;
 
 // Files by key, each holding its string.
 FileMap filesOf(const std::map<std::string, std::string>& contents);
+
+// size bytes that do not compress, the same on every call.
+std::string randomBytes(std::size_t size);
 
 // The whole contents of a file as a string; "<null>" when getData gives null
 // although the size is not 0.
@@ -73,6 +77,8 @@ public:
     void write(const std::string& name, const std::string& bytes) const { folder.write(name, bytes); }
     std::string read(const std::string& name) const { return folder.read(name); }
     bool exists(const std::string& name) const { return std::filesystem::exists(folder.host(name)); }
+    // The names of the files in the folder, in byte order.
+    std::vector<std::string> names() const;
     const TempFolder& temp() const { return folder; }
 
 private:

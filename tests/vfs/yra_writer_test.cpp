@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 #include <variant>
 #include <vector>
 
@@ -17,6 +16,7 @@ namespace {
 
 using archive_test::ArchiveFolder;
 using archive_test::filesOf;
+using archive_test::randomBytes;
 using archive_test::StringFile;
 using VFS::FileRef;
 
@@ -49,15 +49,6 @@ public:
 
     std::vector<std::pair<std::string, Data>> events;
 };
-
-std::string randomBytes(std::size_t size)
-{
-    std::mt19937 generator(42);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(generator());
-    return bytes;
-}
 
 TEST(YRA2Writer, EventsInTheirOrderWithTheirData)
 {
@@ -153,25 +144,25 @@ TEST(YRAWriters, StoreANameUpToItsFirstNulByte)
 }
 
 // Input the formats cannot hold is refused before anything is written; data
-// that cannot be had removes the incomplete archive (which replaced an older one).
+// that cannot be had ends the write. Either way an older archive at the path
+// stays as it was, and no temporary file is left beside it.
 TEST(YRAWriters, LeaveNoWrongArchiveBehind)
 {
     const struct {
         const char* what;
         VFS::ArchiveInterface& type;
         std::vector<std::pair<std::string, FileRef>> files;
-        bool refusedBeforeWriting;
     } cases[] = {
         {"yra1 name of 65,536 bytes", VFS::ArchiveYRA1::getInterface(),
-         {{std::string(65536, 'n'), FileRef(new StringFile("x"))}}, true},
+         {{std::string(65536, 'n'), FileRef(new StringFile("x"))}}},
         {"yra1 past 4 GiB", VFS::ArchiveYRA1::getInterface(),
-         {{"a", FileRef(new StringFile("", 0xFFFFFFF0))}, {"b", FileRef(new StringFile("", 0x20))}}, true},
+         {{"a", FileRef(new StringFile("", 0xFFFFFFF0))}, {"b", FileRef(new StringFile("", 0x20))}}},
         {"yra2 past 4 GiB", VFS::ArchiveYRA2::getInterface(),
-         {{"a", FileRef(new StringFile("", 0xFFFFFFF0))}, {"b", FileRef(new StringFile("", 0x20))}}, true},
+         {{"a", FileRef(new StringFile("", 0xFFFFFFF0))}, {"b", FileRef(new StringFile("", 0x20))}}},
         {"yra1 data shorter than its size", VFS::ArchiveYRA1::getInterface(),
-         {{"a", FileRef(new StringFile("abc"))}, {"b", FileRef(new StringFile("abc", 4))}}, false},
+         {{"a", FileRef(new StringFile("abc"))}, {"b", FileRef(new StringFile("abc", 4))}}},
         {"yra2 data shorter than its size", VFS::ArchiveYRA2::getInterface(),
-         {{"a", FileRef(new StringFile("abc"))}, {"b", FileRef(new StringFile("abc", 4))}}, false},
+         {{"a", FileRef(new StringFile("abc"))}, {"b", FileRef(new StringFile("abc", 4))}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,10 +170,8 @@ TEST(YRAWriters, LeaveNoWrongArchiveBehind)
         folder.write("a", "an older archive");
         RecordingListener listener;
         c.type.build(folder.path("a"), std::map<std::string, FileRef>(c.files.begin(), c.files.end()), &listener);
-        if (c.refusedBeforeWriting)
-            EXPECT_EQ(folder.read("a"), "an older archive");
-        else
-            EXPECT_FALSE(folder.exists("a"));
+        EXPECT_EQ(folder.read("a"), "an older archive");
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"a"});
         // The closing event comes only with a complete archive.
         EXPECT_TRUE(listener.valuesOf("DATA_FINISHED").empty() ||
                     listener.valuesOf("DATA_FINISHED").back() != RecordingListener::Data{});

@@ -1,0 +1,28 @@
+#include "core/file_replacement.h"
+
+#include "platform/win32/path_translation.h"
+
+#include <cstdio>
+
+namespace core {
+
+FileReplacement::FileReplacement(const std::string& path)
+    : targetHost(win32::toHostPath(path)), temporary(path + ".tmp"), temporaryHost(win32::toHostPath(temporary))
+{
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (!committed)
+        std::remove(temporaryHost.c_str());
+}
+
+bool FileReplacement::commit()
+{
+    // A rename within one folder replaces the target in one step: readers see
+    // either the old file or the new one, never a part of either.
+    committed = std::rename(temporaryHost.c_str(), targetHost.c_str()) == 0;
+    return committed;
+}
+
+} // namespace core
