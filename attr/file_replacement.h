@@ -6,7 +6,7 @@ namespace Attr {
 
 // Writes a file through a temporary file beside it, which replaces the file
 // only when committed. Whatever fails before that, the old file stays whole,
-// and no temporary file is left behind.
+// and no temporary file is left behind; errno keeps the failure's reason.
 class FileReplacement {
 public:
     // path is the target in the system's (Windows) form.
