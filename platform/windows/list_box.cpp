@@ -131,14 +131,22 @@ void click(HWND list, LPARAM point, bool twice)
         notifyParent(list, LBN_DBLCLK);
 }
 
-// The line a movement key selects. Page Down goes to the last whole line shown, or when the
-// selection is there already, a page further; Page Up likewise upwards.
+bool isMovementKey(WPARAM key)
+{
+    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
+}
+
+// The line a movement key selects: without a selection, the first line or, for End, the last.
+// Page Down goes to the last whole line shown, or when the selection is there already, a page
+// further; Page Up likewise upwards.
 LRESULT lineForKey(HWND list, const ListBoxData& data, WPARAM key)
 {
     LRESULT last = count(data) - 1;
     LRESULT current = data.selection;
     LRESULT page = visibleRows(list, data) - 1;
-    if (current < 0 && key != VK_HOME && key != VK_END)
+    if (key == VK_END)
+        return last;
+    if (key == VK_HOME || current < 0)
         return 0;
     switch (key) {
     case VK_UP:
@@ -147,26 +155,17 @@ LRESULT lineForKey(HWND list, const ListBoxData& data, WPARAM key)
         return std::min(last, current + 1);
     case VK_PRIOR:
         return std::max<LRESULT>(0, current > data.top ? data.top : current - page);
-    case VK_NEXT: {
+    default: {
         LRESULT bottom = data.top + page;
         return std::min(last, current < bottom ? bottom : current + page);
     }
-    case VK_HOME:
-        return 0;
-    case VK_END:
-        return last;
-    default:
-        return LB_ERR;
     }
 }
 
 void moveSelection(HWND list, ListBoxData& data, WPARAM key)
 {
-    if (data.items.empty())
-        return;
-    LRESULT next = lineForKey(list, data, key);
-    if (next >= 0)
-        select(list, data, next, true);
+    if (!data.items.empty() && isMovementKey(key))
+        select(list, data, lineForKey(list, data, key), true);
 }
 
 char16_t foldCase(char16_t c)

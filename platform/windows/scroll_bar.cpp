@@ -62,7 +62,8 @@ BarLayout layoutOf(const Window& window)
     POINT origin = clientOnScreen(window.handle);
     RECT client = clientRect(window);
     BarLayout layout;
-    layout.bar = {origin.x + client.right, origin.y, origin.x + client.right + scrollBarWidth, origin.y + client.bottom};
+    LONG left = origin.x + client.right;
+    layout.bar = {left, origin.y, left + scrollBarWidth, origin.y + client.bottom};
     layout.arrow = std::min<int>(scrollBarWidth, layout.height() / 2);
     const ScrollBarState& state = window.verticalBar;
     if (!scrollable(state))

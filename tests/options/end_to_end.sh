@@ -78,9 +78,11 @@ expected=$(printf '%s' "$shipped" | sed -e 's/"DisplayModeHeight" value="768"/"D
     -e 's/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="1280"/' \
     -e 's/"HWCursor" value="false"/"HWCursor" value="true"/')
 [ "$(settings)" == "$expected" ] || { diff <(settings) <(printf '%s' "$expected") >&2; fail "Enter wrote another file"; }
+
 # The machine with 22 sizes; the demo stores the first, 1024 x 768.
 export ZORVAN_D3D9_ADAPTERS=$many_sizes
-store_last='s/"DisplayModeHeight" value="768"/"DisplayModeHeight" value="2160"/;s/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="3840"/'
+store_last='s/"DisplayModeHeight" value="768"/"DisplayModeHeight" value="2160"/;'
+store_last+='s/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="3840"/'
 stored_size() {
     local width height
     width=$(settings | sed -n 's/.*"DisplayModeWidth" value="\([0-9]*\)".*/\1/p')

@@ -84,7 +84,8 @@ protected:
     void pressBar(int y)
     {
         SCROLLBARINFO info = bar();
-        LPARAM point = MAKELPARAM(static_cast<WORD>(info.rcScrollBar.left + 5), static_cast<WORD>(info.rcScrollBar.top + y));
+        LPARAM point =
+            MAKELPARAM(static_cast<WORD>(info.rcScrollBar.left + 5), static_cast<WORD>(info.rcScrollBar.top + y));
         ASSERT_EQ(SendMessageA(list, WM_NCHITTEST, 0, point), HTVSCROLL);
         PostMessageA(list, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTVSCROLL), point);
     }
@@ -94,7 +95,8 @@ protected:
         SCROLLBARINFO info = bar();
         POINT origin{0, 0};
         ClientToScreen(list, &origin);
-        PostMessageA(list, message, MK_LBUTTON, MAKELPARAM(105, static_cast<WORD>(info.rcScrollBar.top + y - origin.y)));
+        auto clientY = static_cast<WORD>(info.rcScrollBar.top + y - origin.y);
+        PostMessageA(list, message, MK_LBUTTON, MAKELPARAM(105, clientY));
     }
 
     HWND dialog = nullptr;
@@ -147,7 +149,9 @@ TEST_F(ListBoxTest, KeysThatChangeNothingNotifyNobody)
         LRESULT selection;
         UINT message;
         WPARAM key;
-    } cases[] = {{0, WM_KEYDOWN, VK_UP}, {21, WM_KEYDOWN, VK_END}, {21, WM_KEYDOWN, VK_NEXT}, {3, WM_CHAR, u'x'}};
+    } cases[] = {{0, WM_KEYDOWN, VK_UP},    {21, WM_KEYDOWN, VK_END},   {21, WM_KEYDOWN, VK_NEXT},
+                 {3, WM_CHAR, u'x'},        {-1, WM_KEYDOWN, VK_SPACE}, {-1, WM_KEYDOWN, VK_SHIFT},
+                 {-1, WM_KEYDOWN, VK_LEFT}};
     for (const auto& c : cases) {
         place(c.selection, 0);
         notifications.clear();
