@@ -19,7 +19,8 @@ AttributePtr loadAttributes(const std::string& path, const std::string& extList)
 // Writes the tree of top under path: with compress, the compact document and
 // a zero byte, gzip-compressed; else formatted (CR LF lines) or compact. The
 // file is replaced only once the new text is written whole, so a failed save
-// leaves the old file as it was. True when the file was written.
+// leaves the old file as it was. True when the file was written; false
+// leaves in errno why not, when a call of the system failed.
 bool saveAttributes(const char* path, const AttributePtr& top, bool compress, bool formatted);
 
 } // namespace Attr

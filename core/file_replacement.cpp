@@ -2,6 +2,7 @@
 
 #include "platform/win32/path_translation.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace core {
@@ -13,8 +14,13 @@ FileReplacement::FileReplacement(const std::string& path)
 
 FileReplacement::~FileReplacement()
 {
-    if (!committed)
-        std::remove(temporaryHost.c_str());
+    if (committed)
+        return;
+    // The caller reports why the write failed; removing a temporary file that
+    // was never made must not replace that reason.
+    const int reason = errno;
+    std::remove(temporaryHost.c_str());
+    errno = reason;
 }
 
 bool FileReplacement::commit()

@@ -6,7 +6,8 @@ namespace core {
 
 // Writes a file through a temporary file beside it ("<name>.tmp"), which
 // replaces the file only when committed. Whatever fails before that, an
-// existing file stays whole, and no temporary file is left behind.
+// existing file stays whole, and no temporary file is left behind; errno keeps
+// the failure's reason.
 class FileReplacement {
 public:
     // path is the target in the system's (Windows) form.

@@ -1,10 +1,13 @@
 #include "options/options_dialog.h"
 
+#include "core/log_stream.h"
 #include "d3dapp/d3d_application.h"
 #include "options/options_app.h"
 #include "options/resources/options_resources.h"
 #include "options/settings_file.h"
 #include "platform/windows/gdi.h"
+#include "platform/windows/message_box.h"
+#include "platform/windows/window.h"
 
 #include <algorithm>
 
@@ -114,7 +117,7 @@ void ZorvanOptionsDlg::insertDisplayMode(int width, int height)
         sizes.insert(place, size);
 }
 
-void ZorvanOptionsDlg::applySettings()
+std::optional<std::string> ZorvanOptionsDlg::applySettings()
 {
     SettingsFile& settings = runSettings();
     int selection = sizeList.GetCurSel();
@@ -125,12 +128,26 @@ void ZorvanOptionsDlg::applySettings()
     settings.setHWCursor(cursorCheck.GetCheck() > 0);
     settings.setBool("HWSound", soundCheck.GetCheck() > 0);
     settings.setIntro(introCheck.GetCheck() > 0);
-    settings.save();
+    return settings.save();
+}
+
+void ZorvanOptionsDlg::reportSaveFailure(const std::string& reason)
+{
+    const std::string& path = runSettings().getPath();
+    QEL::logLine("ERROR", "Can't save settings file ", path, ": ", reason);
+    const std::string text = "The settings could not be saved.\n\nFile: " + path + "\nReason: " + reason;
+    char caption[64] = {};
+    ::GetWindowTextA(m_hWnd, caption, sizeof caption);
+    MessageBoxA(m_hWnd, text.c_str(), caption, MB_OK | MB_ICONERROR);
 }
 
 void ZorvanOptionsDlg::OnBnClickedOk()
 {
-    applySettings();
+    // A failed save keeps the dialog open: the player can try again or cancel.
+    if (std::optional<std::string> failure = applySettings()) {
+        reportSaveFailure(*failure);
+        return;
+    }
     CDialog::OnOK();
 }
 

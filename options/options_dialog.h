@@ -5,6 +5,8 @@
 
 #include "platform/mfc/mfc.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,7 +34,10 @@ private:
     void collectDisplayModes();
     // Keeps the list ascending by width, then height, without duplicates.
     void insertDisplayMode(int width, int height);
-    void applySettings();
+    // Copies the controls into the settings and saves them: why the save failed, or nothing.
+    std::optional<std::string> applySettings();
+    // Tells the player and the log that OK could not write the settings file.
+    void reportSaveFailure(const std::string& reason);
 
     HICON icon;
     CStatic sizeLabel;

@@ -4,6 +4,9 @@
 #include "attr/object_ref.h"
 #include "attr/typed_attribute.h"
 
+#include <cerrno>
+#include <system_error>
+
 namespace {
 
 template <int N>
@@ -31,10 +34,15 @@ SettingsFile::~SettingsFile()
     root = Attr::AttributePtr();
 }
 
-void SettingsFile::save()
+std::optional<std::string> SettingsFile::save()
 {
-    if (root)
-        Attr::saveAttributes(path.c_str(), root, false, true);
+    if (!root)
+        return std::nullopt;
+    errno = 0;
+    if (Attr::saveAttributes(path.c_str(), root, false, true))
+        return std::nullopt;
+    const int error = errno;
+    return error ? std::generic_category().message(error) : std::string("the file could not be written");
 }
 
 Attr::AttributePtr SettingsFile::findTyped(const char* key, int type) const

@@ -3,6 +3,7 @@
 #include "attr/abstract_attribute.h"
 #include "attr/attribute_types.h"
 
+#include <optional>
 #include <string>
 
 // The options program's view of the player's settings file: the tree loaded
@@ -18,8 +19,14 @@ public:
     SettingsFile& operator=(const SettingsFile&) = delete;
 
     // Regenerates the file from the whole tree (formatted, uncompressed).
-    // Nothing is written when no tree was loaded.
-    void save();
+    // Nothing is written when no tree was loaded, and that is no failure.
+    // When the file cannot be written, the old one stays whole and the
+    // answer says why (the system's text for the error, "No space left on
+    // device" and the like); otherwise the answer is empty.
+    [[nodiscard]] std::optional<std::string> save();
+
+    // The settings file's path, in the form it was chosen in.
+    const std::string& getPath() const { return path; }
 
     bool getBool(const char* key, bool defaultValue) const;
     // Creates the boolean when "UserData" has no such key.

@@ -1,5 +1,6 @@
 #include "platform/view/control_widget.h"
 
+#include "platform/view/control_painting.h"
 #include "platform/view/images.h"
 #include "platform/view/window_geometry.h"
 #include "platform/windows/message_queue.h"
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QWheelEvent>
 
 namespace view {
 
@@ -24,14 +26,9 @@ bool transparentForMouse(HWND control)
     return isGroupBox(control) || (className(control) == "STATIC" && !(styleOf(control) & SS_NOTIFY));
 }
 
-QString listLine(HWND list, LRESULT index)
+LPARAM pointParam(QPoint point)
 {
-    LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0)
-        return {};
-    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    return QString::fromUtf16(text.data(), length);
+    return MAKELPARAM(static_cast<WORD>(point.x()), static_cast<WORD>(point.y()));
 }
 
 } // namespace
@@ -51,27 +48,52 @@ void ControlWidget::sync()
     update();
 }
 
-void ControlWidget::postMouse(UINT message, QMouseEvent* event)
+void ControlWidget::postMouse(UINT message, WPARAM keys, QMouseEvent* event)
+{
+    QPoint point = event->position().toPoint() - clientInWindow(control_).topLeft();
+    PostMessageA(control_, message, keys, pointParam(point));
+}
+
+void ControlWidget::postPress(UINT clientMessage, QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !IsWindowEnabled(control_))
         return;
-    QPoint point = event->position().toPoint() - clientInWindow(control_).topLeft();
-    PostMessageA(control_, message, 0, MAKELPARAM(static_cast<WORD>(point.x()), static_cast<WORD>(point.y())));
+    LPARAM onScreen = pointParam(windowPointOnScreen(control_, event->position().toPoint()));
+    LRESULT hit = SendMessageA(control_, WM_NCHITTEST, 0, onScreen);
+    if (hit == HTCLIENT)
+        postMouse(clientMessage, MK_LBUTTON, event);
+    else if (hit != HTNOWHERE)
+        PostMessageA(control_, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), onScreen);
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* event)
 {
-    postMouse(WM_LBUTTONDOWN, event);
-}
-
-void ControlWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    postMouse(WM_LBUTTONUP, event);
+    postPress(WM_LBUTTONDOWN, event);
 }
 
 void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    postMouse(WM_LBUTTONDBLCLK, event);
+    postPress(WM_LBUTTONDBLCLK, event);
+}
+
+void ControlWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && IsWindowEnabled(control_))
+        postMouse(WM_LBUTTONUP, 0, event);
+}
+
+void ControlWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    // Without mouse tracking Qt reports moves only while a button is held: drags.
+    if ((event->buttons() & Qt::LeftButton) && IsWindowEnabled(control_))
+        postMouse(WM_MOUSEMOVE, MK_LBUTTON, event);
+}
+
+void ControlWidget::wheelEvent(QWheelEvent* event)
+{
+    auto delta = static_cast<WORD>(static_cast<short>(event->angleDelta().y()));
+    LPARAM onScreen = pointParam(windowPointOnScreen(control_, event->position().toPoint()));
+    PostMessageA(control_, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), onScreen);
 }
 
 void ControlWidget::paintEvent(QPaintEvent*)
@@ -86,9 +108,11 @@ void ControlWidget::paintEvent(QPaintEvent*)
     if (kind == "BUTTON")
         paintButton(painter);
     else if (kind == "LISTBOX")
-        paintListBox(painter, client);
+        paintListLines(painter, *this, control_, client);
     else if (kind == "STATIC")
         paintStatic(painter, client);
+    if (styleOf(control_) & WS_VSCROLL)
+        paintVerticalScrollBar(painter, *this, control_);
 }
 
 void ControlWidget::paintButton(QPainter& painter)
@@ -120,41 +144,17 @@ void ControlWidget::paintButton(QPainter& painter)
     if (checkBox) {
         option.state |= (state & BST_CHECKED) ? QStyle::State_On : QStyle::State_Off;
         style()->drawControl(QStyle::CE_CheckBox, &option, &painter, this);
-        return;
+    } else {
+        option.state |= (state & BST_PUSHED) ? QStyle::State_Sunken : QStyle::State_Raised;
+        if (buttonKind == BS_DEFPUSHBUTTON)
+            option.features |= QStyleOptionButton::DefaultButton;
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
     }
-    option.state |= (state & BST_PUSHED) ? QStyle::State_Sunken : QStyle::State_Raised;
-    if (buttonKind == BS_DEFPUSHBUTTON)
-        option.features |= QStyleOptionButton::DefaultButton;
-    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
-}
-
-void ControlWidget::paintListBox(QPainter& painter, const QRect& client)
-{
-    painter.fillRect(client, palette().color(QPalette::Base));
-    LRESULT count = SendMessageA(control_, LB_GETCOUNT, 0, 0);
-    LRESULT selection = SendMessageA(control_, LB_GETCURSEL, 0, 0);
-    LRESULT top = SendMessageA(control_, LB_GETTOPINDEX, 0, 0);
-    auto height = static_cast<int>(SendMessageA(control_, LB_GETITEMHEIGHT, 0, 0));
-    bool focused = GetFocus() == control_;
-    painter.setClipRect(client);
-    for (LRESULT index = top; index < count; ++index) {
-        QRect row(client.left(), client.top() + static_cast<int>(index - top) * height, client.width(), height);
-        if (row.top() > client.bottom())
-            break;
-        bool selected = index == selection;
-        if (selected)
-            painter.fillRect(row, palette().color(QPalette::Highlight));
-        painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(row.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, listLine(control_, index));
-        if (selected && focused) {
-            painter.setPen(Qt::DotLine);
-            painter.drawRect(row.adjusted(0, 0, -1, -1));
-        }
-    }
-    if (styleOf(control_) & WS_VSCROLL) {
-        QRect bar(client.right() + 1, client.top(), width() - client.right() - 2, client.height());
-        painter.setClipping(false);
-        painter.fillRect(bar, palette().color(QPalette::Button));
+    // The focus shows as a dotted frame round a check box's text and inside a push button,
+    // whatever the style draws for it.
+    if (state & BST_FOCUS) {
+        auto element = checkBox ? QStyle::SE_CheckBoxFocusRect : QStyle::SE_PushButtonFocusRect;
+        drawFocusRect(painter, *this, style()->subElementRect(element, &option, this));
     }
 }
 

@@ -38,6 +38,20 @@ QRect clientInWindow(HWND window)
     return QRect(origin.x - rect.left, origin.y - rect.top, client.right, client.bottom);
 }
 
+QRect screenRectInWindow(HWND window, const RECT& onScreen)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return fromRect(onScreen).translated(-rect.left, -rect.top);
+}
+
+QPoint windowPointOnScreen(HWND window, QPoint inWindow)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return inWindow + QPoint(rect.left, rect.top);
+}
+
 QString windowText(HWND window)
 {
     std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, u'\0');

@@ -14,6 +14,10 @@ namespace view {
 QRect placeInParent(HWND window);
 // The client area inside the window's own rectangle.
 QRect clientInWindow(HWND window);
+// A rectangle on the screen, in the window's own coordinates.
+QRect screenRectInWindow(HWND window, const RECT& onScreen);
+// A point of the window's own coordinates, on the screen.
+QPoint windowPointOnScreen(HWND window, QPoint inWindow);
 QString windowText(HWND window);
 std::string className(HWND window);
 DWORD styleOf(HWND window);

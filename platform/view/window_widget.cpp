@@ -93,6 +93,12 @@ void WindowWidget::syncControls()
     }
 }
 
+HWND WindowWidget::keyTarget() const
+{
+    HWND focus = GetFocus();
+    return focus && (focus == window_ || winsys::isDescendant(window_, focus)) ? focus : window_;
+}
+
 void WindowWidget::postKey(UINT message, QKeyEvent* event)
 {
     WPARAM key = virtualKey(event->key());
@@ -100,14 +106,20 @@ void WindowWidget::postKey(UINT message, QKeyEvent* event)
         event->ignore();
         return;
     }
-    HWND focus = GetFocus();
-    HWND target = focus && (focus == window_ || winsys::isDescendant(window_, focus)) ? focus : window_;
-    PostMessageA(target, message, key, 0);
+    PostMessageA(keyTarget(), message, key, 0);
+}
+
+void WindowWidget::postCharacters(QKeyEvent* event)
+{
+    for (QChar typed : event->text())
+        if (typed.isPrint())
+            PostMessageA(keyTarget(), WM_CHAR, typed.unicode(), 0);
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event)
 {
     postKey(WM_KEYDOWN, event);
+    postCharacters(event);
 }
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* event)

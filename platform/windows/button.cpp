@@ -59,8 +59,8 @@ bool inside(HWND button, LPARAM point)
 {
     RECT client;
     GetClientRect(button, &client);
-    auto x = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(point)));
-    auto y = static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(point)));
+    int x = GET_X_LPARAM(point);
+    int y = GET_Y_LPARAM(point);
     return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
 }
 

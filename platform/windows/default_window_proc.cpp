@@ -91,9 +91,17 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
             SendMessageA(handle, WM_HELP, 0, 0);
         return 0;
     case WM_HELP:
-        // Help goes up to the first window that answers it.
+    case WM_MOUSEWHEEL:
+        // Help and the wheel go up to the first window that answers them.
         if (window->parent)
-            return SendMessageA(window->parent, WM_HELP, wParam, lParam);
+            return SendMessageA(window->parent, message, wParam, lParam);
+        return 0;
+    case WM_NCHITTEST:
+        return hitTest(handle, lParam);
+    case WM_NCLBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        trackScrollBar(handle, message, wParam, lParam);
         return 0;
     default:
         return 0;

@@ -1,8 +1,12 @@
-// The "LISTBOX" class: a single-selection list of text lines.
+// The "LISTBOX" class: a single-selection list of text lines that scrolls. The top index is
+// the first line shown; the caret is the line with the focus, which follows the selection.
+// The scroll bar (WS_VSCROLL) mirrors the top index: its range is the lines, its page the
+// lines that fit whole.
 
 #include "platform/windows/controls.h"
 
 #include "platform/windows/dialog_data.h"
+#include "platform/windows/scroll_bar.h"
 #include "platform/windows/text.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
@@ -13,11 +17,17 @@ namespace winsys {
 
 namespace {
 
+// Lines scrolled by one notch of the mouse wheel.
+constexpr int wheelLines = 3;
+
 struct ListBoxData : WindowData {
     std::vector<std::u16string> items;
     LRESULT selection = LB_ERR;
+    LRESULT caret = 0;
     LRESULT top = 0;
     LONG itemHeight = 16;
+    // Wheel turns of less than a line, kept for the next turn.
+    int wheelRemainder = 0;
 };
 
 bool hasStyle(HWND list, DWORD style)
@@ -30,11 +40,41 @@ LRESULT count(const ListBoxData& data)
     return static_cast<LRESULT>(data.items.size());
 }
 
+// The lines that fit whole; a partial line may show below them.
 LRESULT visibleRows(HWND list, const ListBoxData& data)
 {
     RECT client;
     GetClientRect(list, &client);
     return std::max<LRESULT>(1, (client.bottom - client.top) / data.itemHeight);
+}
+
+// The greatest top index: the one that shows the last line at the bottom.
+LRESULT lastTop(HWND list, const ListBoxData& data)
+{
+    return std::max<LRESULT>(0, count(data) - visibleRows(list, data));
+}
+
+void updateScrollBar(HWND list, const ListBoxData& data)
+{
+    if (!hasStyle(list, WS_VSCROLL))
+        return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    info.nMax = static_cast<int>(std::max<LRESULT>(0, count(data) - 1));
+    info.nPage = static_cast<UINT>(visibleRows(list, data));
+    info.nPos = static_cast<int>(data.top);
+    SetScrollInfo(list, SB_VERT, &info, TRUE);
+}
+
+void setTop(HWND list, ListBoxData& data, LRESULT top)
+{
+    top = std::clamp<LRESULT>(top, 0, lastTop(list, data));
+    if (top == data.top)
+        return;
+    data.top = top;
+    updateScrollBar(list, data);
+    notifyDisplay(list, WindowChange::State);
 }
 
 // Scrolls as little as needed to show the selected line.
@@ -43,13 +83,15 @@ void showSelection(HWND list, ListBoxData& data)
     if (data.selection < 0)
         return;
     if (data.selection < data.top)
-        data.top = data.selection;
+        setTop(list, data, data.selection);
     else if (data.selection >= data.top + visibleRows(list, data))
-        data.top = data.selection - visibleRows(list, data) + 1;
+        setTop(list, data, data.selection - visibleRows(list, data) + 1);
 }
 
 void select(HWND list, ListBoxData& data, LRESULT index, bool byUser)
 {
+    if (index >= 0)
+        data.caret = index;
     if (data.selection == index)
         return;
     data.selection = index;
@@ -69,6 +111,7 @@ LRESULT addString(HWND list, ListBoxData& data, const char16_t* text)
     data.items.insert(at, std::move(line));
     if (data.selection >= index)
         ++data.selection;
+    updateScrollBar(list, data);
     notifyDisplay(list, WindowChange::State);
     return index;
 }
@@ -79,7 +122,7 @@ void click(HWND list, LPARAM point, bool twice)
     auto* data = windowData<ListBoxData>(list);
     if (!data)
         return;
-    auto y = static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(point)));
+    int y = GET_Y_LPARAM(point);
     LRESULT index = data->top + y / data->itemHeight;
     if (y < 0 || index >= count(*data))
         return;
@@ -88,30 +131,103 @@ void click(HWND list, LPARAM point, bool twice)
         notifyParent(list, LBN_DBLCLK);
 }
 
-void moveSelection(HWND list, ListBoxData& data, WPARAM key)
+bool isMovementKey(WPARAM key)
 {
-    if (data.items.empty())
-        return;
+    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
+}
+
+// The line a movement key selects: without a selection, the first line or, for End, the last.
+// Page Down goes to the last whole line shown, or when the selection is there already, a page
+// further; Page Up likewise upwards.
+LRESULT lineForKey(HWND list, const ListBoxData& data, WPARAM key)
+{
     LRESULT last = count(data) - 1;
     LRESULT current = data.selection;
-    LRESULT next = current;
+    LRESULT page = visibleRows(list, data) - 1;
+    if (key == VK_END)
+        return last;
+    if (key == VK_HOME || current < 0)
+        return 0;
     switch (key) {
     case VK_UP:
-        next = current < 0 ? 0 : std::max<LRESULT>(0, current - 1);
-        break;
+        return std::max<LRESULT>(0, current - 1);
     case VK_DOWN:
-        next = current < 0 ? 0 : std::min(last, current + 1);
+        return std::min(last, current + 1);
+    case VK_PRIOR:
+        return std::max<LRESULT>(0, current > data.top ? data.top : current - page);
+    default: {
+        LRESULT bottom = data.top + page;
+        return std::min(last, current < bottom ? bottom : current + page);
+    }
+    }
+}
+
+void moveSelection(HWND list, ListBoxData& data, WPARAM key)
+{
+    if (!data.items.empty() && isMovementKey(key))
+        select(list, data, lineForKey(list, data, key), true);
+}
+
+char16_t foldCase(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
+// A typed character selects the next line after the caret that begins with it, wrapping
+// round; letters match in either case.
+void selectByCharacter(HWND list, ListBoxData& data, char16_t typed)
+{
+    LRESULT lines = count(data);
+    LRESULT from = data.selection < 0 ? lines - 1 : data.caret;
+    for (LRESULT step = 1; step <= lines; ++step) {
+        LRESULT index = (from + step) % lines;
+        const std::u16string& line = data.items[static_cast<std::size_t>(index)];
+        if (!line.empty() && foldCase(line.front()) == foldCase(typed)) {
+            select(list, data, index, true);
+            return;
+        }
+    }
+}
+
+void scroll(HWND list, ListBoxData& data, WPARAM request)
+{
+    LRESULT page = visibleRows(list, data);
+    switch (LOWORD(request)) {
+    case SB_LINEUP:
+        setTop(list, data, data.top - 1);
         break;
-    case VK_HOME:
-        next = 0;
+    case SB_LINEDOWN:
+        setTop(list, data, data.top + 1);
         break;
-    case VK_END:
-        next = last;
+    case SB_PAGEUP:
+        setTop(list, data, data.top - page);
+        break;
+    case SB_PAGEDOWN:
+        setTop(list, data, data.top + page);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        setTop(list, data, HIWORD(request));
+        break;
+    case SB_TOP:
+        setTop(list, data, 0);
+        break;
+    case SB_BOTTOM:
+        setTop(list, data, lastTop(list, data));
         break;
     default:
-        return;
+        break;
     }
-    select(list, data, next, true);
+}
+
+// Turns away from the user scroll up; what is left of a line waits for the next turn.
+void turnWheel(HWND list, ListBoxData& data, short delta)
+{
+    constexpr int turnPerLine = WHEEL_DELTA / wheelLines;
+    data.wheelRemainder += delta;
+    int lines = data.wheelRemainder / turnPerLine;
+    data.wheelRemainder -= lines * turnPerLine;
+    setTop(list, data, data.top - lines);
 }
 
 } // namespace
@@ -122,6 +238,7 @@ LRESULT listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
         auto data = std::make_unique<ListBoxData>();
         data->itemHeight = dialogBaseUnits(GetParent(list)).y;
         findWindow(list)->data = std::move(data);
+        updateScrollBar(list, *windowData<ListBoxData>(list));
         return 0;
     }
     auto* data = windowData<ListBoxData>(list);
@@ -135,7 +252,9 @@ LRESULT listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
     case LB_RESETCONTENT:
         data->items.clear();
         data->selection = LB_ERR;
+        data->caret = 0;
         data->top = 0;
+        updateScrollBar(list, *data);
         notifyDisplay(list, WindowChange::State);
         return 0;
     case LB_SETCURSEL:
@@ -159,6 +278,13 @@ LRESULT listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case LB_GETTOPINDEX:
         return data->top;
+    case LB_SETTOPINDEX:
+        if (!valid)
+            return LB_ERR;
+        setTop(list, *data, index);
+        return 0;
+    case LB_GETCARETINDEX:
+        return data->caret;
     case LB_GETITEMHEIGHT:
         return data->itemHeight;
     case WM_GETDLGCODE:
@@ -170,6 +296,16 @@ LRESULT listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         moveSelection(list, *data, wParam);
         break;
+    case WM_CHAR:
+        if (!data->items.empty())
+            selectByCharacter(list, *data, static_cast<char16_t>(wParam));
+        return 0;
+    case WM_VSCROLL:
+        scroll(list, *data, wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        turnWheel(list, *data, GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         notifyDisplay(list, WindowChange::State);

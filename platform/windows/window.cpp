@@ -27,7 +27,6 @@ constexpr LONG fixedFrame = 3;
 constexpr LONG sizingFrame = 4;
 constexpr LONG thinBorder = 1;
 constexpr LONG menuBarHeight = 20;
-constexpr LONG scrollBarWidth = 17;
 
 struct Registry {
     HandleTable<Window> windows{1};

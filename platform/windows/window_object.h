@@ -3,6 +3,7 @@
 // The window system's own record of a window, shared by the files that implement it.
 
 #include "platform/windows/display.h"
+#include "platform/windows/scroll_bar_state.h"
 #include "platform/windows/user_types.h"
 
 #include <memory>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace winsys {
+
+// The width of a vertical scroll bar, and the height of its arrow buttons.
+inline constexpr LONG scrollBarWidth = 17;
 
 struct WindowClass {
     std::string name;
@@ -49,6 +53,8 @@ struct Window {
     LONG messageResult = 0;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
+    // Used when the style has WS_VSCROLL.
+    ScrollBarState verticalBar;
     bool destroying = false;
     std::unique_ptr<WindowData> data;
 };

@@ -2,10 +2,12 @@
 # The options program as a player uses it, on a virtual X server: it starts in a copy of the demo
 # game folder, lists the size the server reports, and keys pressed in it change proData.xml
 # (a size, a box, Enter) or leave it alone (Escape); settings files with runaway includes open it
-# as promptly. Saves a screenshot of the dialog.
-#   end_to_end.sh <program> <demo folder> <screenshot file>
+# as promptly. Then, on a machine described to the Direct3D stand-in with 22 sizes, the first and
+# the last size are reached by keys and by the wheel and chosen by a click after scrolling. Saves a
+# screenshot of the dialog on each machine.
+#   end_to_end.sh <program> <demo folder> <screenshot file> <adapter description with 22 sizes>
 set -euo pipefail
-program=$1 demo=$2 screenshot=$3
+program=$1 demo=$2 screenshot=$3 many_sizes=$4
 work=$(mktemp -d)
 server=
 cleanup() {
@@ -39,9 +41,11 @@ fresh_game() {
     cp -r "$demo" "$work/game"
 }
 
-# Starts the program in a fresh copy of the demo folder and waits for its dialog.
+# Starts the program in a fresh copy of the demo folder, its settings first edited by the sed
+# script given, if any, and waits for its dialog.
 start() {
     fresh_game
+    [ $# -eq 0 ] || sed -i -e "$1" "$work/game/Configs/proData.xml"
     launch
 }
 
@@ -106,4 +110,47 @@ written=$(settings)
 launch
 keys Escape
 [ "$(settings)" == "$written" ] || fail "Escape changed the file with runaway includes"
-echo "end-to-end: passed; screenshot in $screenshot"
+
+# The machine with 22 sizes; the demo stores the first, 1024 x 768.
+export ZORVAN_D3D9_ADAPTERS=$many_sizes
+store_last='s/"DisplayModeHeight" value="768"/"DisplayModeHeight" value="2160"/;'
+store_last+='s/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="3840"/'
+stored_size() {
+    local width height
+    width=$(settings | sed -n 's/.*"DisplayModeWidth" value="\([0-9]*\)".*/\1/p')
+    height=$(settings | sed -n 's/.*"DisplayModeHeight" value="\([0-9]*\)".*/\1/p')
+    echo "${width}x$height"
+}
+expect_size() { [ "$(stored_size)" == "$1" ] || fail "$2 wrote $(stored_size), not $1"; }
+# Keys that leave the dialog open.
+press() { xdotool key --window "$window" --delay 100 "$@"; sleep 0.3; }
+# The list's client area starts at 25, 138 of the dialog's; its lines are 13 pixels high.
+click_line() { xdotool mousemove --window "$window" 60 $((138 + 13 * $1 + 6)) click 1; sleep 0.3; }
+# Button 4 turns the wheel away from the player, 5 towards.
+turn_wheel() { xdotool mousemove --window "$window" 60 200 click --repeat "$2" --delay 50 "$1"; sleep 0.3; }
+
+start
+keys Tab Tab Tab End Return
+expect_size 3840x2160 "End on the list"
+
+# The stored last size is shown at the bottom, the thumb at the end of the track; Shift+Tab
+# from OK puts the focus on "Hardware sound acceleration".
+start "$store_last"
+press shift+Tab
+long_list_shot=${screenshot%.png}_long_list.png
+import -window "$window" "$long_list_shot"
+keys shift+Tab shift+Tab Home Return
+expect_size 1024x768 "Home on the list"
+
+start
+turn_wheel 5 4
+click_line 9
+keys Return
+expect_size 3840x2160 "The wheel down and a click on the bottom line"
+
+start "$store_last"
+turn_wheel 4 4
+click_line 0
+keys Return
+expect_size 1024x768 "The wheel up and a click on the top line"
+echo "end-to-end: passed; screenshots in $screenshot and $long_list_shot"

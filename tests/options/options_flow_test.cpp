@@ -6,13 +6,17 @@
 #include "options/options_app.h"
 #include "options/options_dialog.h"
 #include "options/resources/options_resources.h"
+#include "options/settings_file.h"
 #include "platform/alloc/velmet_test.h"
 #include "platform/d3d9/d3d9_test.h"
 #include "platform/win32/win32_test.h"
 #include "platform/windows/dialog.h"
+#include "platform/windows/message_box.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
+#include "tests/core/log_capture.h"
 #include "tests/platform/win32/temp_folder.h"
 #include "tests/platform/windows/scripted_display.h"
 
@@ -29,6 +33,7 @@ namespace {
 
 using windows_test::click;
 using windows_test::pressKey;
+using windows_test::pressShifted;
 
 // Modes out of order, repeated at other refresh rates and formats, and some below 1024 x 768.
 constexpr const char* desktopAdapter = "adapter\n"
@@ -183,11 +188,23 @@ protected:
         return dialog.DoModal();
     }
 
+    // The same with one step of the player's per wait for input, so that each step finds what
+    // the ones before it did.
+    INT_PTR runSteps(const std::vector<std::function<void()>>& steps)
+    {
+        return run([&] {
+            steps.front()();
+            for (auto step = steps.begin() + 1; step != steps.end(); ++step)
+                display.then(*step);
+        });
+    }
+
     static void selectLine(int index)
     {
         SendDlgItemMessageA(dialogWindow(), optionsSizeListId, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     }
     static void toggle(int checkBox) { click(GetDlgItem(dialogWindow(), checkBox)); }
+    static HWND sizeList() { return GetDlgItem(dialogWindow(), optionsSizeListId); }
 
     TempFolder temp;
     CurrentDirectoryGuard keepDirectory;
@@ -370,6 +387,150 @@ TEST_F(OptionsFlowTest, TheApplicationRunsTheDialogOnceAndEndsTheProgram)
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     EXPECT_NE(temp.read(shippedCopy), testData("shipped.xml"));
+}
+
+// The sizes of the 4K monitor, in the order the list shows them.
+const std::vector<std::pair<int, int>> monitorSizes{
+    {1024, 768},  {1152, 864},  {1280, 768},  {1280, 800},  {1280, 960},  {1280, 1024}, {1360, 768},  {1366, 768},
+    {1400, 1050}, {1440, 900},  {1600, 900},  {1600, 1024}, {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200},
+    {2048, 1152}, {2560, 1080}, {2560, 1440}, {2560, 1600}, {3440, 1440}, {3840, 2160}};
+
+using Step = std::function<void()>;
+
+// A key pressed in a step of its own, so that it goes to the window that has the focus by then.
+Step key(WPARAM virtualKey)
+{
+    return [virtualKey] { pressKey(virtualKey); };
+}
+
+Step shifted(WPARAM virtualKey)
+{
+    return [virtualKey] { pressShifted(virtualKey); };
+}
+
+void turnWheel(HWND window, int notches)
+{
+    PostMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(notches * WHEEL_DELTA)), 0);
+}
+
+// A click on the scroll bar's upper arrow, as the display posts it.
+void clickUpperArrow(HWND list)
+{
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &bar));
+    PostMessageA(list, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTVSCROLL),
+                 MAKELPARAM(static_cast<WORD>(bar.rcScrollBar.left + 5), static_cast<WORD>(bar.rcScrollBar.top + 5)));
+    PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(105), 5));
+}
+
+TEST_F(OptionsFlowTest, ALongListIsWalkedByKeysWheelAndScrollBarAndOkWritesTheSelectedSize)
+{
+    useAdapters(testData("monitor_22_sizes.d3d9"));
+    constexpr int lineHeight = 13;
+    // Tab goes from OK through Cancel and "Intro movie" to the list.
+    const Step tab = key(VK_TAB);
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::pair<int, int> written;
+    } cases[] = {
+        {"Home", {tab, tab, tab, key(VK_HOME)}, monitorSizes.front()},
+        {"Home then End", {tab, tab, tab, key(VK_HOME), key(VK_END)}, monitorSizes.back()},
+        {"Up", {tab, tab, tab, key(VK_UP)}, monitorSizes[20]},
+        {"Home then Down", {tab, tab, tab, key(VK_HOME), key(VK_DOWN)}, monitorSizes[1]},
+        {"Page Up to the top line shown", {tab, tab, tab, key(VK_PRIOR)}, monitorSizes[12]},
+        {"Home then Page Down", {tab, tab, tab, key(VK_HOME), key(VK_NEXT)}, monitorSizes[9]},
+        {"a typed 2", {tab, tab, tab, [] { PostMessageA(GetFocus(), WM_CHAR, u'2', 0); }}, monitorSizes[16]},
+        {"the wheel to the top and a click on the first line",
+         {[] {
+             turnWheel(sizeList(), 4);
+             click(sizeList(), 10, 4);
+         }},
+         monitorSizes.front()},
+        {"the wheel down past the end and a click on the last line",
+         {[] {
+             turnWheel(sizeList(), -4);
+             turnWheel(sizeList(), 1);
+             turnWheel(sizeList(), -1);
+             click(sizeList(), 10, 9 * lineHeight + 4);
+         }},
+         monitorSizes.back()},
+        {"the upper arrow and a click on the line at the top",
+         {[] {
+             clickUpperArrow(sizeList());
+             click(sizeList(), 10, 4);
+         }},
+         monitorSizes[11]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp.write(shippedCopy, settingsText(userData(3840, 2160, false, true, true)));
+        std::vector<Step> steps{[] {
+            // The stored size is the last line, shown at the bottom.
+            EXPECT_EQ(SendMessageA(sizeList(), LB_GETCOUNT, 0, 0), 22);
+            EXPECT_EQ(SendMessageA(sizeList(), LB_GETCURSEL, 0, 0), 21);
+            EXPECT_EQ(SendMessageA(sizeList(), LB_GETTOPINDEX, 0, 0), 12);
+        }};
+        steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+        steps.push_back(key(VK_RETURN));
+        EXPECT_EQ(runSteps(steps), IDOK);
+        EXPECT_EQ(temp.read(shippedCopy),
+                  settingsText(userData(c.written.first, c.written.second, false, true, true)));
+    }
+}
+
+TEST_F(OptionsFlowTest, SpaceTogglesTheFocusedBoxAndShiftTabWalksBack)
+{
+    temp.write(shippedCopy, testData("shipped.xml"));
+    const Step back = shifted(VK_TAB);
+    const Step space = key(VK_SPACE);
+    // Back from OK to "Hardware sound acceleration" and "Hardware cursor", which Space ticks;
+    // back past the list to "Intro movie", which Space clears; back through Cancel to OK, which
+    // Space presses.
+    EXPECT_EQ(runSteps({back, back, space, back, back, space, back, back, space}), IDOK);
+    SettingsFile stored("Configs\\proData.xml");
+    EXPECT_TRUE(stored.getHWCursor());
+    EXPECT_FALSE(stored.getIntro());
+    EXPECT_TRUE(stored.getBool("HWSound", false));
+}
+
+TEST_F(OptionsFlowTest, AFailedSaveIsShownAndLoggedAndTheDialogStaysOpenUntilASaveWorks)
+{
+    LogCapture log;
+    temp.write(shippedCopy, testData("shipped.xml"));
+    // A folder, not empty, where the new text is written first: the file cannot be replaced.
+    temp.write("Games/Quorthal/Configs/proData.xml.tmp/blocker", "");
+    std::vector<std::string> boxes;
+    windows_test::answerMessageBoxes([&](HWND owner, std::string_view text, std::string_view caption, UINT type) {
+        EXPECT_EQ(owner, dialogWindow());
+        EXPECT_EQ(type, MB_OK | MB_ICONERROR);
+        boxes.push_back(std::string(caption) + "|" + std::string(text));
+        return IDOK;
+    });
+    bool openAfterTheFailure = false;
+    EXPECT_EQ(run([&] {
+        toggle(optionsCursorCheckId);
+        pressKey(VK_RETURN);
+        display.then([&] {
+            openAfterTheFailure = IsWindowVisible(dialogWindow());
+            EXPECT_EQ(temp.read(shippedCopy), testData("shipped.xml"));
+            std::filesystem::remove_all(temp.path() / "Games/Quorthal/Configs/proData.xml.tmp");
+            pressKey(VK_RETURN);
+        });
+    }),
+              IDOK);
+    EXPECT_TRUE(openAfterTheFailure);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Quorthal|The settings could not be saved.\n\nFile: "
+                                              "Configs\\proData.xml\nReason: Is a directory"});
+    EXPECT_EQ(log.messages(),
+              std::vector<std::string>{"Can't save settings file Configs\\proData.xml: Is a directory"});
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("\tERROR\t"), std::string::npos);
+    std::string expected = testData("shipped.xml");
+    const std::string unchecked = "\"HWCursor\" value=\"false\"";
+    expected.replace(expected.find(unchecked), unchecked.size(), "\"HWCursor\" value=\"true\"");
+    EXPECT_EQ(temp.read(shippedCopy), expected);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST_F(SettingsFileTest, SetBoolCreatesMissingKeysAndTheSizeKeysAreNeverCreated)
     SettingsFile settings = open(settingsWith(""));
     setAll(settings, {1280, 1024, false, false, false});
     expectValues(settings, {1024, 768, false, false, false});
-    settings.save();
+    EXPECT_EQ(settings.save(), std::nullopt);
     EXPECT_EQ(read("proData.xml"),
               "<?xml version=\"1.0\" standalone=\"yes\" ?>\r\n<root>\r\n    <object name=\"Top\">\r\n"
               "        <object name=\"UserData\">\r\n"
@@ -90,9 +90,9 @@ TEST_F(SettingsFileTest, ChangedValuesAreSavedAndSavingTwiceWritesTheSameText)
     SettingsFile settings = open(settingsWith(
         "<integer name=\"DisplayModeWidth\" value=\"1600\" /><integer name=\"DisplayModeHeight\" value=\"900\" />"));
     setAll(settings, kChosen);
-    settings.save();
+    EXPECT_EQ(settings.save(), std::nullopt);
     const std::string first = read("proData.xml");
-    settings.save();
+    EXPECT_EQ(settings.save(), std::nullopt);
     EXPECT_EQ(read("proData.xml"), first);
     expectValues(SettingsFile(path("proData.xml").c_str()), kChosen);
 }
@@ -112,7 +112,7 @@ TEST_F(SettingsFileTest, UnusableKeysCountAsAbsentAndTheTreeIsSavedUnchanged)
         expectValues(settings, kDefaults);
         setAll(settings, kChosen);
         expectValues(settings, kDefaults);
-        settings.save();
+        EXPECT_EQ(settings.save(), std::nullopt);
         EXPECT_EQ(compactText(Attr::parseAttributes(read("proData.xml").c_str())),
                   compactText(Attr::parseAttributes(content.c_str())));
     }
@@ -124,14 +124,34 @@ TEST_F(SettingsFileTest, AMissingOrUnreadableFileGivesDefaultsAndIsNeverWritten)
         SettingsFile missing(path("proData.xml").c_str());
         expectValues(missing, kDefaults);
         setAll(missing, kChosen);
-        missing.save();
+        // Nothing to write is no failure.
+        EXPECT_EQ(missing.save(), std::nullopt);
         EXPECT_FALSE(exists("proData.xml"));
     }
     SettingsFile broken = open("<root><object name=\"Top\">");
     expectValues(broken, kDefaults);
     setAll(broken, kChosen);
-    broken.save();
+    EXPECT_EQ(broken.save(), std::nullopt);
     EXPECT_EQ(read("proData.xml"), "<root><object name=\"Top\">");
+}
+
+TEST_F(SettingsFileTest, AFailedSaveSaysWhyAndKeepsTheOldFile)
+{
+    const std::string stored = settingsWith("<boolean name=\"Intro\" value=\"true\" />");
+    SettingsFile settings = open(stored);
+    settings.setIntro(false);
+    // A folder, not empty, where the new text would be written first: this blocks even the superuser.
+    write("proData.xml.tmp/blocker", "");
+    EXPECT_EQ(settings.save(), "Is a directory");
+    EXPECT_EQ(read("proData.xml"), stored);
+    std::filesystem::remove_all(folder.host("proData.xml.tmp"));
+    EXPECT_EQ(settings.save(), std::nullopt);
+    EXPECT_FALSE(SettingsFile(path("proData.xml").c_str()).getIntro());
+
+    write("gone/proData.xml", stored);
+    SettingsFile orphan(path("gone/proData.xml").c_str());
+    std::filesystem::remove_all(folder.host("gone"));
+    EXPECT_EQ(orphan.save(), "No such file or directory");
 }
 
 } // namespace

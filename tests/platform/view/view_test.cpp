@@ -4,12 +4,15 @@
 #include "platform/windows/gdi.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
 #include "tests/platform/windows/sample_resources.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -169,6 +172,79 @@ TEST_F(ViewTest, ScreenshotOfTheSampleDialog)
     EXPECT_TRUE(std::filesystem::exists(file));
     // The banner's light band, 40 rows into the bitmap inside its one-pixel border.
     EXPECT_EQ(shot.pixelColor(68 + 1 + 10, 24 + 1 + 40), QColor(0xE8, 0xE0, 0xC0));
+    DestroyWindow(dialog);
+}
+
+// Runs what the view posted, as a modeless dialog's loop would.
+void pump(HWND dialog)
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        IsDialogMessageA(dialog, &message);
+}
+
+TEST_F(ViewTest, TheListScrollsByWheelAndScrollBarAndTakesTypedCharacters)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    HWND list = GetDlgItem(dialog, sampleListId);
+    for (int i = 0; i < 22; ++i) {
+        std::u16string line = (i < 11 ? u"1" : u"2") + std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    }
+    SendMessageA(list, LB_SETCURSEL, 21, 0);
+    QWidget* widget = controlOf(dialog, sampleListId);
+    auto top = [&] { return SendMessageA(list, LB_GETTOPINDEX, 0, 0); };
+    ASSERT_EQ(top(), 12);
+    QImage atTheEnd = widget->grab().toImage();
+
+    // A notch of the wheel away from the player: three lines up, and the thumb moves.
+    QWheelEvent wheel(QPointF(20, 20), widget->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    pump(dialog);
+    EXPECT_EQ(top(), 9);
+    view::openDisplay()->syncAll();
+    EXPECT_NE(widget->grab().toImage(), atTheEnd);
+
+    // The scroll bar is the strip right of the 100-pixel client area: its upper arrow, then a
+    // drag of the thumb to the top of the track.
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(110, 6));
+    pump(dialog);
+    EXPECT_EQ(top(), 8);
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &bar));
+    QPoint thumb(110, 1 + bar.xyThumbTop + 2);
+    QTest::mousePress(widget, Qt::LeftButton, {}, thumb);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(110, 10), widget->mapToGlobal(QPointF(110, 10)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drag);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(110, 10));
+    pump(dialog);
+    EXPECT_EQ(top(), 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 21);
+
+    // A click on the third line shown, then a typed "2": the first line beginning with it.
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(20, 1 + 2 * 13 + 4));
+    pump(dialog);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
+    QTest::keyClick(widgetOf(dialog), Qt::Key_2);
+    pump(dialog);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 11);
+    DestroyWindow(dialog);
+}
+
+TEST_F(ViewTest, TheFocusedCheckBoxAndButtonShowTheFocus)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    for (int id : {sampleCursorCheckId, IDCANCEL}) {
+        SCOPED_TRACE(id);
+        QWidget* widget = controlOf(dialog, id);
+        QImage without = widget->grab().toImage();
+        SetFocus(GetDlgItem(dialog, id));
+        view::openDisplay()->syncAll();
+        EXPECT_NE(widget->grab().toImage(), without);
+    }
     DestroyWindow(dialog);
 }
 

@@ -70,6 +70,14 @@ protected:
     ScriptedDisplay display;
 };
 
+// Runs what was posted, as a modeless dialog's loop would.
+void pump(HWND dialog)
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        IsDialogMessageA(dialog, &message);
+}
+
 RECT screenRect(HWND window)
 {
     RECT rect;
@@ -203,20 +211,16 @@ TEST_F(DialogTest, AutomaticCheckBoxTurnsOverOnClickAndSpace)
     HWND dialog = openModeless();
     HWND check = GetDlgItem(dialog, sampleIntroCheckId);
     click(check);
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        IsDialogMessageA(dialog, &message);
+    pump(dialog);
     EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(GetFocus(), check);
     pressKey(VK_SPACE);
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        IsDialogMessageA(dialog, &message);
+    pump(dialog);
     EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     // A press that leaves the button before release is no click.
     PostMessageA(check, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
     PostMessageA(check, WM_LBUTTONUP, 0, MAKELPARAM(500, 2));
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        IsDialogMessageA(dialog, &message);
+    pump(dialog);
     EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(record.commands.size(), 2u);
     DestroyWindow(dialog);
@@ -237,6 +241,7 @@ TEST_F(DialogTest, KeyboardRules)
         {"Enter on a focused push button presses it", [] { SetFocus(item(IDCANCEL)); }, VK_RETURN, IDCANCEL},
         {"Enter on the list presses the default button", [] { SetFocus(item(sampleListId)); }, VK_RETURN, IDOK},
         {"Tab then Enter presses the next tab stop", [] { pressKey(VK_TAB); }, VK_RETURN, IDCANCEL},
+        {"Space on a focused push button presses it", [] { SetFocus(item(IDCANCEL)); }, VK_SPACE, IDCANCEL},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,6 +250,33 @@ TEST_F(DialogTest, KeyboardRules)
         display.then([key = c.key] { pressKey(key); });
         EXPECT_EQ(runModal(), c.result);
     }
+}
+
+TEST_F(DialogTest, TabAndShiftTabWalkTheTabOrderBothWaysAndTheFocusShows)
+{
+    HWND dialog = openModeless();
+    // The template's order; the group box, the label and the picture are no tab stops.
+    const int order[] = {IDOK, IDCANCEL, sampleIntroCheckId, sampleListId, sampleCursorCheckId, sampleSoundCheckId};
+    auto expectFocusOn = [&](int id) {
+        HWND focus = GetDlgItem(dialog, id);
+        EXPECT_EQ(GetFocus(), focus) << id;
+        if (id != sampleListId) {
+            EXPECT_EQ(SendMessageA(focus, BM_GETSTATE, 0, 0) & BST_FOCUS, BST_FOCUS) << id;
+        }
+    };
+    expectFocusOn(IDOK);
+    for (int step = 1; step <= 6; ++step) {
+        pressKey(VK_TAB);
+        pump(dialog);
+        expectFocusOn(order[step % 6]);
+    }
+    for (int step = 5; step >= 0; --step) {
+        pressShifted(VK_TAB);
+        pump(dialog);
+        expectFocusOn(order[step]);
+    }
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_GETSTATE, 0, 0) & BST_FOCUS, 0);
+    DestroyWindow(dialog);
 }
 
 TEST_F(DialogTest, CloseRequestsEndTheDialogAsCancel)

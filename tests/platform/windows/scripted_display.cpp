@@ -50,6 +50,14 @@ void pressKey(WPARAM key)
     PostMessageA(target, WM_KEYUP, key, 0);
 }
 
+void pressShifted(WPARAM key)
+{
+    HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+    PostMessageA(target, WM_KEYDOWN, VK_SHIFT, 0);
+    pressKey(key);
+    PostMessageA(target, WM_KEYUP, VK_SHIFT, 0);
+}
+
 void click(HWND window, int x, int y)
 {
     LPARAM point = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));

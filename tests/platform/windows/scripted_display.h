@@ -33,6 +33,8 @@ private:
 
 // Posts a key press (down and up) to the window with the focus.
 void pressKey(WPARAM key);
+// The same with Shift held down around it.
+void pressShifted(WPARAM key);
 // Posts a left click at a point of a window's client area.
 void click(HWND window, int x = 2, int y = 2);
 

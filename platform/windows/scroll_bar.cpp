@@ -1,0 +1,277 @@
+// Vertical scroll bars: their state, where their parts lie, and the mouse on them. The bar is
+// a strip right of the client area: an arrow button at each end and between them the track,
+// in which a thumb as long as the visible share of the range stands for the position. When
+// the whole range fits in a page the bar is disabled and has no thumb.
+
+#include "platform/windows/scroll_bar.h"
+
+#include "platform/windows/message_queue.h"
+#include "platform/windows/messages.h"
+#include "platform/windows/window.h"
+#include "platform/windows/window_object.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace winsys {
+
+namespace {
+
+constexpr int minimumThumb = 8;
+
+// Where the parts of a bar lie: the bar on the screen, the rest in pixels from its top.
+struct BarLayout {
+    RECT bar{};
+    int arrow = 0;
+    // Equal when the bar has no thumb.
+    int thumbTop = 0;
+    int thumbBottom = 0;
+
+    int height() const { return bar.bottom - bar.top; }
+    int track() const { return height() - 2 * arrow; }
+    bool hasThumb() const { return thumbBottom > thumbTop; }
+};
+
+// The greatest position: the one that shows the last page.
+int lastPosition(const ScrollBarState& state)
+{
+    return std::max(state.min, state.max - std::max(static_cast<int>(state.page) - 1, 0));
+}
+
+bool scrollable(const ScrollBarState& state)
+{
+    return lastPosition(state) > state.min;
+}
+
+Window* barWindow(HWND handle)
+{
+    Window* window = findWindow(handle);
+    return window && (window->style & WS_VSCROLL) ? window : nullptr;
+}
+
+POINT clientOnScreen(HWND handle)
+{
+    POINT origin{0, 0};
+    ClientToScreen(handle, &origin);
+    return origin;
+}
+
+BarLayout layoutOf(const Window& window)
+{
+    POINT origin = clientOnScreen(window.handle);
+    RECT client = clientRect(window);
+    BarLayout layout;
+    LONG left = origin.x + client.right;
+    layout.bar = {left, origin.y, left + scrollBarWidth, origin.y + client.bottom};
+    layout.arrow = std::min<int>(scrollBarWidth, layout.height() / 2);
+    const ScrollBarState& state = window.verticalBar;
+    if (!scrollable(state))
+        return layout;
+    const std::int64_t range = std::int64_t{state.max} - state.min + 1;
+    int thumb = state.page ? static_cast<int>(layout.track() * std::int64_t{state.page} / range) : scrollBarWidth;
+    thumb = std::max(thumb, minimumThumb);
+    if (thumb >= layout.track())
+        return layout;
+    int shown = state.held == ScrollBarPart::Thumb ? state.trackPos : state.pos;
+    layout.thumbTop = layout.arrow + static_cast<int>(std::int64_t{layout.track() - thumb} * (shown - state.min) /
+                                                      (lastPosition(state) - state.min));
+    layout.thumbBottom = layout.thumbTop + thumb;
+    return layout;
+}
+
+// The part at a height from the bar's top; none on a disabled bar.
+ScrollBarPart partAt(const BarLayout& layout, const ScrollBarState& state, int y)
+{
+    if (!scrollable(state) || y < 0 || y >= layout.height())
+        return ScrollBarPart::None;
+    if (y < layout.arrow)
+        return ScrollBarPart::LineUp;
+    if (y >= layout.height() - layout.arrow)
+        return ScrollBarPart::LineDown;
+    if (!layout.hasThumb())
+        return ScrollBarPart::None;
+    if (y < layout.thumbTop)
+        return ScrollBarPart::PageUp;
+    if (y >= layout.thumbBottom)
+        return ScrollBarPart::PageDown;
+    return ScrollBarPart::Thumb;
+}
+
+// The position a thumb whose top is at that height stands for, rounded to the nearest.
+int positionForThumbAt(const BarLayout& layout, const ScrollBarState& state, int thumbTop)
+{
+    int travel = layout.track() - (layout.thumbBottom - layout.thumbTop);
+    int offset = std::clamp(thumbTop - layout.arrow, 0, travel);
+    std::int64_t span = lastPosition(state) - state.min;
+    return state.min + static_cast<int>((offset * span + travel / 2) / travel);
+}
+
+WORD requestFor(ScrollBarPart part)
+{
+    switch (part) {
+    case ScrollBarPart::LineUp:
+        return SB_LINEUP;
+    case ScrollBarPart::PageUp:
+        return SB_PAGEUP;
+    case ScrollBarPart::PageDown:
+        return SB_PAGEDOWN;
+    default:
+        return SB_LINEDOWN;
+    }
+}
+
+void sendScroll(HWND handle, WORD request, int position)
+{
+    SendMessageA(handle, WM_VSCROLL, MAKEWPARAM(request, static_cast<WORD>(position)), 0);
+}
+
+bool contains(const RECT& rect, POINT point)
+{
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+POINT pointOf(LPARAM lParam)
+{
+    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+void press(HWND handle, ScrollBarState& state, LPARAM screenPoint)
+{
+    BarLayout layout = layoutOf(*findWindow(handle));
+    int y = pointOf(screenPoint).y - layout.bar.top;
+    state.held = partAt(layout, state, y);
+    if (state.held == ScrollBarPart::None)
+        return;
+    notifyDisplay(handle, WindowChange::State);
+    if (state.held == ScrollBarPart::Thumb) {
+        state.grabOffset = y - layout.thumbTop;
+        state.trackPos = state.pos;
+        return;
+    }
+    sendScroll(handle, requestFor(state.held), 0);
+}
+
+void drag(HWND handle, ScrollBarState& state, LPARAM clientPoint)
+{
+    if (state.held != ScrollBarPart::Thumb)
+        return;
+    BarLayout layout = layoutOf(*findWindow(handle));
+    int y = pointOf(clientPoint).y + clientOnScreen(handle).y - layout.bar.top;
+    int position = positionForThumbAt(layout, state, y - state.grabOffset);
+    if (position == state.trackPos)
+        return;
+    state.trackPos = position;
+    notifyDisplay(handle, WindowChange::State);
+    sendScroll(handle, SB_THUMBTRACK, position);
+}
+
+void release(HWND handle, ScrollBarState& state)
+{
+    ScrollBarPart released = std::exchange(state.held, ScrollBarPart::None);
+    if (released == ScrollBarPart::None)
+        return;
+    int position = state.trackPos;
+    notifyDisplay(handle, WindowChange::State);
+    if (released == ScrollBarPart::Thumb)
+        sendScroll(handle, SB_THUMBPOSITION, position);
+    if (IsWindow(handle))
+        sendScroll(handle, SB_ENDSCROLL, 0);
+}
+
+} // namespace
+
+LRESULT hitTest(HWND handle, LPARAM screenPoint)
+{
+    Window* window = findWindow(handle);
+    RECT outer;
+    POINT point = pointOf(screenPoint);
+    if (!window || !GetWindowRect(handle, &outer) || !contains(outer, point))
+        return HTNOWHERE;
+    POINT origin = clientOnScreen(handle);
+    RECT client = clientRect(*window);
+    if (contains({origin.x, origin.y, origin.x + client.right, origin.y + client.bottom}, point))
+        return HTCLIENT;
+    if ((window->style & WS_VSCROLL) && contains(layoutOf(*window).bar, point))
+        return HTVSCROLL;
+    return HTBORDER;
+}
+
+void trackScrollBar(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* window = barWindow(handle);
+    if (!window)
+        return;
+    ScrollBarState& state = window->verticalBar;
+    if (message == WM_NCLBUTTONDOWN && wParam == static_cast<WPARAM>(HTVSCROLL))
+        press(handle, state, lParam);
+    else if (message == WM_MOUSEMOVE)
+        drag(handle, state, lParam);
+    else if (message == WM_LBUTTONUP)
+        release(handle, state);
+}
+
+} // namespace winsys
+
+using namespace winsys;
+
+int SetScrollInfo(HWND handle, int bar, const SCROLLINFO* info, BOOL redraw)
+{
+    Window* window = findWindow(handle);
+    if (!window || bar != SB_VERT || !info)
+        return 0;
+    ScrollBarState& state = window->verticalBar;
+    if (info->fMask & SIF_RANGE) {
+        state.min = info->nMin;
+        state.max = std::max(info->nMin, info->nMax);
+    }
+    if (info->fMask & SIF_PAGE)
+        state.page = info->nPage;
+    if (info->fMask & SIF_POS)
+        state.pos = info->nPos;
+    state.pos = std::clamp(state.pos, state.min, lastPosition(state));
+    if (redraw)
+        notifyDisplay(handle, WindowChange::State);
+    return state.pos;
+}
+
+BOOL GetScrollInfo(HWND handle, int bar, SCROLLINFO* info)
+{
+    Window* window = barWindow(handle);
+    if (!window || bar != SB_VERT || !info)
+        return FALSE;
+    const ScrollBarState& state = window->verticalBar;
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = state.min;
+        info->nMax = state.max;
+    }
+    if (info->fMask & SIF_PAGE)
+        info->nPage = state.page;
+    if (info->fMask & SIF_POS)
+        info->nPos = state.pos;
+    if (info->fMask & SIF_TRACKPOS)
+        info->nTrackPos = state.held == ScrollBarPart::Thumb ? state.trackPos : state.pos;
+    return TRUE;
+}
+
+BOOL GetScrollBarInfo(HWND handle, LONG object, SCROLLBARINFO* info)
+{
+    Window* window = barWindow(handle);
+    if (!window || object != OBJID_VSCROLL || !info || info->cbSize != sizeof(SCROLLBARINFO))
+        return FALSE;
+    BarLayout layout = layoutOf(*window);
+    info->rcScrollBar = layout.bar;
+    info->dxyLineButton = layout.arrow;
+    info->xyThumbTop = layout.thumbTop;
+    info->xyThumbBottom = layout.thumbBottom;
+    info->reserved = 0;
+    std::fill(std::begin(info->rgstate), std::end(info->rgstate), 0);
+    const ScrollBarState& state = window->verticalBar;
+    if (!scrollable(state))
+        info->rgstate[0] = STATE_SYSTEM_UNAVAILABLE;
+    if (!layout.hasThumb())
+        info->rgstate[static_cast<int>(ScrollBarPart::Thumb)] = STATE_SYSTEM_INVISIBLE;
+    if (state.held != ScrollBarPart::None)
+        info->rgstate[static_cast<int>(state.held)] |= STATE_SYSTEM_PRESSED;
+    return TRUE;
+}

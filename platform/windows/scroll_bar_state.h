@@ -1,0 +1,33 @@
+#pragma once
+
+// What the window system keeps of a window's vertical scroll bar, and the default processing
+// that turns the mouse on the bar into WM_VSCROLL requests.
+
+#include "platform/windows/user_types.h"
+
+namespace winsys {
+
+// The parts of a scroll bar, in the order of SCROLLBARINFO::rgstate after the bar itself.
+enum class ScrollBarPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+
+struct ScrollBarState {
+    int min = 0;
+    int max = 0;
+    UINT page = 0;
+    int pos = 0;
+    // Where the thumb is while the mouse drags it.
+    int trackPos = 0;
+    // The part the mouse holds down; for the thumb, how far below its top it was taken.
+    ScrollBarPart held = ScrollBarPart::None;
+    int grabOffset = 0;
+};
+
+// WM_NCHITTEST of the default processing: HTCLIENT, HTVSCROLL, HTBORDER or HTNOWHERE for a
+// point on the screen.
+LRESULT hitTest(HWND window, LPARAM screenPoint);
+
+// The default processing of the mouse on a scroll bar: WM_NCLBUTTONDOWN on HTVSCROLL takes the
+// part under the mouse, WM_MOUSEMOVE drags a taken thumb, WM_LBUTTONUP lets go.
+void trackScrollBar(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace winsys
