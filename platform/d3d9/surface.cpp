@@ -26,7 +26,10 @@ Surface* Surface::allocate(Device& device, const D3DSURFACE_DESC& desc, bool loc
     const std::optional<SurfaceLayout> layout = surfaceLayout(desc.Format, desc.Width, desc.Height);
     if (!layout)
         return nullptr;
-    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[layout->bytes]());
+    // Texture levels start undefined, as on a card, so that filling one costs one pass; other
+    // surfaces start black.
+    std::unique_ptr<BYTE[]> pixels(owner == Owner::container ? new (std::nothrow) BYTE[layout->bytes]
+                                                             : new (std::nothrow) BYTE[layout->bytes]());
     if (!pixels)
         return nullptr;
     return new (std::nothrow) Surface(device, desc, *layout, std::move(pixels), lockable, owner, container);
