@@ -4,10 +4,10 @@
 // time (target: at most 1.5).
 
 #include "d3dapp/framework_globals.h"
-#include "platform/d3d9/d3d9_test.h"
 #include "platform/d3dx9/image/dds_format.h"
 #include "render/resources/texture.h"
 #include "render/resources/texture_manager.h"
+#include "tests/platform/d3d9/runtime_fixture.h"
 #include "vfs/vfs_manager.h"
 
 #include <benchmark/benchmark.h>
@@ -45,18 +45,10 @@ public:
         if (!vfs.mount("filesystem", "textures"))
             std::abort();
 
-        setenv(d3d9_test::adapterDescriptionVariable(), D3D9_TEST_DATA "/modern_desktop.d3d9", 1);
-        g_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = 64;
-        params.BackBufferHeight = 64;
-        params.BackBufferFormat = D3DFMT_A8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.Windowed = TRUE;
-        if (g_d3d == nullptr || FAILED(g_d3d->CreateDevice(0, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(0x10),
-                                                           D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
-                                                           &g_d3dDevice)))
+        g_d3d = d3d9_testing::sampleRuntime("modern_desktop.d3d9").release();
+        D3DPRESENT_PARAMETERS params = d3d9_testing::windowedParameters(64, 64);
+        if (g_d3d == nullptr || FAILED(g_d3d->CreateDevice(0, D3DDEVTYPE_HAL, d3d9_testing::window(),
+                                                           d3d9_testing::hardwareFlags, &params, &g_d3dDevice)))
             std::abort();
         Render::initTextureManager();
     }

@@ -1,13 +1,11 @@
 // Image files come from game folders anyone can change: any bytes must give image information
 // and textures, or a clear failure, never a crash.
 
-#include "platform/d3d9/description_parser.h"
-#include "platform/d3d9/direct3d9.h"
 #include "platform/d3dx9/image/d3dx9_image.h"
+#include "tests/platform/d3d9/runtime_fixture.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace {
 
@@ -15,21 +13,12 @@ namespace {
 IDirect3DDevice9* fuzzDevice()
 {
     static IDirect3DDevice9* device = [] {
-        std::string error;
-        std::optional<d3d9rt::RuntimeDescription> runtime = d3d9rt::parseAdapterDescription(
-            "adapter\ndesktop X8R8G8B8 1024x768 60\ndevice HAL\ncaps MaxTextureWidth 256 MaxTextureHeight 256\n",
-            error);
-        auto* direct3d = new d3d9rt::Direct3D9(std::move(runtime->adapters));
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = 64;
-        params.BackBufferHeight = 64;
-        params.BackBufferFormat = D3DFMT_A8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.Windowed = TRUE;
+        IDirect3D9* direct3d = d3d9_testing::sampleRuntime("small_card.d3d9").release();
+        D3DPRESENT_PARAMETERS params = d3d9_testing::windowedParameters(64, 64);
         IDirect3DDevice9* created = nullptr;
-        direct3d->CreateDevice(0, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(0x10), D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                               &params, &created);
+        if (direct3d == nullptr || FAILED(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, d3d9_testing::window(),
+                                                                 d3d9_testing::hardwareFlags, &params, &created)))
+            __builtin_trap();
         return created;
     }();
     return device;
