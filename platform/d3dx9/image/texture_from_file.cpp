@@ -27,6 +27,10 @@ bool fillLevel(const PixelView& source, const PixelView& target, DWORD filter)
 {
     if (source.format == target.format && source.width == target.width && source.height == target.height) {
         const PackedLevelSize size = packedLevelSize(source.format, source.width, source.height);
+        if (source.pitch == target.pitch) {
+            std::memcpy(target.bytes, source.bytes, source.pitch * size.rows);
+            return true;
+        }
         for (UINT row = 0; row < size.rows; ++row)
             std::memcpy(target.bytes + row * target.pitch, source.bytes + row * source.pitch, size.rowBytes);
         return true;
