@@ -55,6 +55,20 @@ enum class Call {
     Lock,
     Unlock,
     CreateVertexDeclaration,
+    // Textures, targets and surface copies.
+    CreateTexture,
+    CreateCubeTexture,
+    CreateDepthStencilSurface,
+    GetLevelDesc,
+    SetRenderTarget,
+    GetRenderTarget,
+    SetDepthStencilSurface,
+    GetDepthStencilSurface,
+    SetViewport,
+    GetViewport,
+    SetTexture,
+    Clear,
+    StretchRect,
     count
 };
 
@@ -115,5 +129,35 @@ DrawCounters drawCounters(IDirect3DDevice9* device);
 // The bytes a buffer holds.
 std::vector<BYTE> bufferBytes(IDirect3DVertexBuffer9* buffer);
 std::vector<BYTE> bufferBytes(IDirect3DIndexBuffer9* buffer);
+
+// What the device draws with (no reference is added): render target i, the depth-stencil
+// surface, the viewport and the texture of a sampler stage.
+IDirect3DSurface9* renderTarget(IDirect3DDevice9* device, DWORD index);
+IDirect3DSurface9* depthStencilSurface(IDirect3DDevice9* device);
+D3DVIEWPORT9 viewport(IDirect3DDevice9* device);
+IDirect3DBaseTexture9* texture(IDirect3DDevice9* device, DWORD stage);
+
+// Successful Clear calls, oldest first.
+struct ClearRecord {
+    std::vector<D3DRECT> rects;
+    DWORD flags = 0;
+    D3DCOLOR color = 0;
+    float z = 0;
+    DWORD stencil = 0;
+};
+std::vector<ClearRecord> clears(IDirect3DDevice9* device);
+
+// Successful StretchRect calls, oldest first, with the rectangles they covered.
+struct StretchRecord {
+    IDirect3DSurface9* source = nullptr;
+    RECT sourceRect{};
+    IDirect3DSurface9* dest = nullptr;
+    RECT destRect{};
+    D3DTEXTUREFILTERTYPE filter = D3DTEXF_NONE;
+};
+std::vector<StretchRecord> stretches(IDirect3DDevice9* device);
+
+// Default-pool objects of the device that keep Reset from succeeding.
+unsigned defaultPoolObjects(IDirect3DDevice9* device);
 
 } // namespace d3d9_test
