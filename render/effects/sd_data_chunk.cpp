@@ -1,0 +1,28 @@
+#include "render/effects/sd_data_chunk.h"
+
+#include "vfs/vfs_manager.h"
+
+bool SDDataChunk::hold(const void* bytes, std::uint32_t size, const std::string& sourceName)
+{
+    if (!allocate(size, bytes))
+        return false;
+    name = sourceName;
+    return lexer.LoadMemory(reinterpret_cast<const char*>(data()), int(size), sourceName.c_str(), 1);
+}
+
+void SDDataChunk::clear()
+{
+    lexer.Unload();
+    release();
+    name.clear();
+}
+
+bool SDDataChunk::read(const std::string& fileName, const std::string& sourceName)
+{
+    const VFS::FileRef& file = VFS::VFSManager::getFile(fileName, VFS::VFSManager::kByName | VFS::VFSManager::kByPath);
+    if (!file)
+        return false;
+    const bool held = hold(file->getData(0, 0), file->getSize(), sourceName);
+    file->release();
+    return held;
+}
