@@ -153,6 +153,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
     swapChain_ = std::move(*swapChain);
     params_ = *pPresentationParameters;
     states_.reset(params_.EnableAutoDepthStencil != FALSE);
+    shaders_.reset();
     inScene_ = false;
     cooperativeLevel_ = D3D_OK;
     ++resetCount_;
