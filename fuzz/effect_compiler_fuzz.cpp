@@ -2,6 +2,7 @@
 // give a compiled effect or error text, never a crash. The input is the main source followed by
 // include files, separated by lines "---"; the n-th file answers to the name "n.fxh".
 
+#include "platform/d3dx9/effect/analysis.h"
 #include "platform/d3dx9/effect/preprocessor.h"
 #include "tests/platform/d3dx9/effect/memory_include.h"
 
@@ -32,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d3dxfx::FileNames files;
     try {
         d3dxfx::Preprocessor preprocessor(files, macros, &include);
-        preprocessor.run(source);
+        d3dxfx::ParsedEffect effect = d3dxfx::parseEffect(preprocessor.run(source));
+        d3dxfx::analyseUsage(effect);
+        d3dxfx::assignRegisters(effect.model, D3DXSHADER_PACKMATRIX_ROWMAJOR);
     } catch (const d3dxfx::CompileError& error) {
         if (files.errorLine(error).empty())
             __builtin_trap();
