@@ -1,6 +1,4 @@
-#include "memory_include.h"
-#include "platform/d3dx9/effect/analysis.h"
-#include "platform/d3dx9/effect/preprocessor.h"
+#include "compile_source.h"
 
 #include <gtest/gtest.h>
 
@@ -10,30 +8,8 @@
 namespace {
 
 using namespace d3dxfx;
-
-// Preprocesses, parses and analyses; the effect, or the error line in error.
-struct Compiled {
-    ParsedEffect effect;
-    std::string error;
-};
-
-Compiled compile(const std::string& source, std::vector<D3DXMACRO> macros = {}, DWORD flags = 0x108)
-{
-    macros.push_back({nullptr, nullptr});
-    d3dx9_testing::MemoryInclude include;
-    include.files["common.fxh"] = "float4x4 worldViewProj;\nfloat4 Transform(float4 p) { return mul(p, worldViewProj); }\n";
-    FileNames files;
-    Compiled compiled;
-    try {
-        Preprocessor preprocessor(files, macros.data(), &include);
-        compiled.effect = parseEffect(preprocessor.run(source));
-        analyseUsage(compiled.effect);
-        assignRegisters(compiled.effect.model, flags);
-    } catch (const CompileError& error) {
-        compiled.error = files.errorLine(error);
-    }
-    return compiled;
-}
+using d3dx9_testing::compile;
+using d3dx9_testing::Compiled;
 
 const Parameter& parameter(const EffectModel& model, const std::string& name)
 {
