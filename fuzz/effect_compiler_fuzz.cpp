@@ -1,9 +1,9 @@
 // Effect source comes from game data anyone can change: any text, with any include files, must
-// give a compiled effect or error text, never a crash. The input is the main source followed by
-// include files, separated by lines "---"; the n-th file answers to the name "n.fxh".
+// give a compiled effect or error text, never a crash, and a compiled effect must read back.
+// The input is the main source followed by include files, separated by lines "---"; the n-th
+// file answers to the name "n.fxh".
 
-#include "platform/d3dx9/effect/analysis.h"
-#include "platform/d3dx9/effect/preprocessor.h"
+#include "platform/d3dx9/effect/compiled_form.h"
 #include "tests/platform/d3dx9/effect/memory_include.h"
 
 #include <cstddef>
@@ -15,6 +15,15 @@ namespace {
 
 const D3DXMACRO macros[] = {{"SHADER_VERSION", "30"}, {"SKINNING", "true"}, {"QUALITY", "low"},
                             {"INSTANCED", nullptr}, {nullptr, nullptr}};
+
+// The buffer's text when it holds a NUL-terminated line of text; traps otherwise.
+void checkErrorText(ID3DXBuffer* errors)
+{
+    if (errors == nullptr || errors->GetBufferSize() < 2 ||
+        static_cast<const char*>(errors->GetBufferPointer())[errors->GetBufferSize() - 1] != '\0')
+        __builtin_trap();
+    errors->Release();
+}
 
 } // namespace
 
@@ -30,15 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         end = input.find(separator, start);
         include.files[std::to_string(file) + ".fxh"] = std::string(input.substr(start, end - start));
     }
-    d3dxfx::FileNames files;
-    try {
-        d3dxfx::Preprocessor preprocessor(files, macros, &include);
-        d3dxfx::ParsedEffect effect = d3dxfx::parseEffect(preprocessor.run(source));
-        d3dxfx::analyseUsage(effect);
-        d3dxfx::assignRegisters(effect.model, D3DXSHADER_PACKMATRIX_ROWMAJOR);
-    } catch (const d3dxfx::CompileError& error) {
-        if (files.errorLine(error).empty())
-            __builtin_trap();
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    if (FAILED(D3DXCreateEffectCompiler(source.data(), static_cast<UINT>(source.size()), macros, &include,
+                                        D3DXSHADER_PACKMATRIX_ROWMAJOR | D3DXSHADER_NO_PRESHADER, &compiler,
+                                        &errors))) {
+        checkErrorText(errors);
+    } else {
+        ID3DXBuffer* compiled = nullptr;
+        if (FAILED(compiler->CompileEffect(size > 0 ? data[0] & D3DXSHADER_PACKMATRIX_ROWMAJOR : 0, &compiled, &errors))) {
+            checkErrorText(errors);
+        } else {
+            d3dxfx::readCompiledForm(static_cast<const std::uint8_t*>(compiled->GetBufferPointer()),
+                                     compiled->GetBufferSize());
+            compiled->Release();
+        }
+        compiler->Release();
     }
     if (include.log.size() % 2 != 0)
         __builtin_trap();

@@ -38,6 +38,12 @@ protected:
     ~IDirect3DSurface9() = default;
 };
 
+// Textures as the sampler stages see them; every kind of texture derives from it.
+struct IDirect3DBaseTexture9 : IDirect3DResource9 {
+protected:
+    ~IDirect3DBaseTexture9() = default;
+};
+
 // Shaders: the function they were created from, its tokens given back by GetFunction.
 struct IDirect3DVertexShader9 : IUnknown {
     virtual HRESULT GetDevice(IDirect3DDevice9** ppDevice) = 0;
@@ -125,6 +131,10 @@ struct IDirect3DDevice9 : IUnknown {
     virtual HRESULT GetPixelShaderConstantI(UINT StartRegister, int* pConstantData, UINT Vector4iCount) = 0;
     virtual HRESULT SetPixelShaderConstantB(UINT StartRegister, const BOOL* pConstantData, UINT BoolCount) = 0;
     virtual HRESULT GetPixelShaderConstantB(UINT StartRegister, BOOL* pConstantData, UINT BoolCount) = 0;
+
+    // Textures of the sampler stages.
+    virtual HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) = 0;
+    virtual HRESULT GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) = 0;
 
 protected:
     ~IDirect3DDevice9() = default;

@@ -58,6 +58,9 @@ struct BoundShader {
 };
 BoundShader boundShader(IDirect3DDevice9* device, Shader kind);
 
+// The texture bound to a sampler stage, or null (no reference is added).
+IDirect3DBaseTexture9* texture(IDirect3DDevice9* device, DWORD stage);
+
 // Calls whose next invocation can be made to fail.
 enum class Call { Reset, Present, CreateOffscreenPlainSurface, SetCursorProperties, count };
 

@@ -154,6 +154,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
     params_ = *pPresentationParameters;
     states_.reset(params_.EnableAutoDepthStencil != FALSE);
     shaders_.reset();
+    textures_.reset();
     inScene_ = false;
     cooperativeLevel_ = D3D_OK;
     ++resetCount_;

@@ -8,6 +8,7 @@
 #include "platform/d3d9/device_states.h"
 #include "platform/d3d9/device_type_checks.h"
 #include "platform/d3d9/ref_counted.h"
+#include "platform/d3d9/sampler_textures.h"
 #include "platform/d3d9/shader_state.h"
 #include "platform/d3d9/surface.h"
 
@@ -69,6 +70,10 @@ public:
     HRESULT GetPixelShaderConstantI(UINT StartRegister, int* pConstantData, UINT Vector4iCount) override;
     HRESULT SetPixelShaderConstantB(UINT StartRegister, const BOOL* pConstantData, UINT BoolCount) override;
     HRESULT GetPixelShaderConstantB(UINT StartRegister, BOOL* pConstantData, UINT BoolCount) override;
+    // Textures of the sampler stages (device_textures.cpp).
+    HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
+    HRESULT GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override;
+    const SamplerTextures& textures() const { return textures_; }
     // A shader of the device goes away.
     void shaderDestroyed(const void* shader) { shaders_.forget(shader); }
     const ShaderState& shaders() const { return shaders_; }
@@ -117,6 +122,7 @@ private:
     D3DPRESENT_PARAMETERS params_;
     DeviceStates states_;
     ShaderState shaders_;
+    SamplerTextures textures_;
     SwapChain swapChain_;
     HRESULT cooperativeLevel_ = D3D_OK;
     bool inScene_ = false;

@@ -10,8 +10,6 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx9/d3dx9_types.h"
 
-struct IDirect3DBaseTexture9;
-
 // Opaque handles of an effect's or constant table's items; null means absent.
 using D3DXHANDLE = const char*;
 
