@@ -3,14 +3,12 @@
 // preprocessing: a ratio of at most 2), and D3DXCreateEffect from the compiled bytes against
 // compiling them (the gain of the engine's shader cache: a ratio of at most 0.1).
 
+#include "bench/alternating_ratio.h"
 #include "platform/d3dx9/effect/preprocessor.h"
 #include "tests/platform/d3d9/runtime_fixture.h"
 #include "tests/platform/d3dx9/effect/memory_include.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -95,37 +93,12 @@ struct LargeEffect {
     }
 };
 
-template <class Work>
-double secondsOf(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Times the measured work and its baseline alternately in every iteration; reports the ratio.
-template <class Measured, class Baseline>
-void compare(benchmark::State& state, Measured measured, Baseline baseline, double allowed)
-{
-    double measuredTime = 0;
-    double baselineTime = 0;
-    for (auto _ : state) {
-        measuredTime += secondsOf(measured);
-        baselineTime += secondsOf(baseline);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["measured_ms"] = 1000 * measuredTime / iterations;
-    state.counters["baseline_ms"] = 1000 * baselineTime / iterations;
-    state.counters["ratio"] = measuredTime / baselineTime;
-    state.SetLabel(measuredTime > allowed * baselineTime ? "OVER the allowed ratio " + std::to_string(allowed)
-                                                         : "within the allowed ratio " + std::to_string(allowed));
-}
-
 void compileVersusPreprocess(benchmark::State& state)
 {
     LargeEffect effect;
     state.counters["lines"] = static_cast<double>(effect.lines);
-    compare(state, [&] { effect.compile()->Release(); }, [&] { effect.preprocess(); }, 2.0);
+    bench::compareAlternately(
+        state, [&] { effect.compile()->Release(); }, [&] { effect.preprocess(); }, 2.0, "compile", "preprocess");
 }
 
 void createVersusCompile(benchmark::State& state)
@@ -138,7 +111,7 @@ void createVersusCompile(benchmark::State& state)
                                          &params, &device)))
         std::abort();
     ID3DXBuffer* compiled = effect.compile();
-    compare(
+    bench::compareAlternately(
         state,
         [&] {
             ID3DXEffect* created = nullptr;
@@ -147,7 +120,7 @@ void createVersusCompile(benchmark::State& state)
                 std::abort();
             created->Release();
         },
-        [&] { effect.compile()->Release(); }, 0.1);
+        [&] { effect.compile()->Release(); }, 0.1, "create", "compile");
     compiled->Release();
     device->Release();
 }
