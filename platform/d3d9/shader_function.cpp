@@ -79,17 +79,19 @@ std::optional<std::vector<DWORD>> shaderCommentBlock(const DWORD* tokens, DWORD 
 std::vector<DWORD> makeShaderFunction(ShaderKind kind, DWORD major, DWORD minor, const std::string& name,
                                       const std::vector<std::vector<DWORD>>& blocks)
 {
-    std::vector<DWORD> tokens{shaderVersionToken(kind, major, minor)};
-    const auto addBlock = [&tokens](const std::vector<DWORD>& block) {
-        tokens.push_back(shaderCommentToken(block.size()));
-        tokens.insert(tokens.end(), block.begin(), block.end());
-    };
     std::vector<DWORD> nameBlock(1 + (name.size() + sizeof(DWORD)) / sizeof(DWORD));
     nameBlock[0] = shaderNameTag;
     std::memcpy(nameBlock.data() + 1, name.data(), name.size());
-    addBlock(nameBlock);
+    std::vector<const std::vector<DWORD>*> every{&nameBlock};
     for (const std::vector<DWORD>& block : blocks)
-        addBlock(block);
+        every.push_back(&block);
+    std::vector<DWORD> tokens{shaderVersionToken(kind, major, minor)};
+    for (const std::vector<DWORD>* block : every) {
+        if (block->size() > shaderMaxCommentTokens)
+            return {};
+        tokens.push_back(shaderCommentToken(block->size()));
+        tokens.insert(tokens.end(), block->begin(), block->end());
+    }
     tokens.push_back(shaderEndToken);
     return tokens;
 }

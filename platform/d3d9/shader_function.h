@@ -50,8 +50,11 @@ std::optional<ShaderFunction> readShaderFunction(const DWORD* tokens, ShaderKind
 // The tokens are those of a function that readShaderFunction accepted.
 std::optional<std::vector<DWORD>> shaderCommentBlock(const DWORD* tokens, DWORD tag);
 
+// Longest comment block, in tokens after its comment token.
+inline constexpr std::size_t shaderMaxCommentTokens = 0x7FFF;
+
 // A function of this kind and model with a name block and the extra tagged blocks given
-// (each one starting with its tag).
+// (each one starting with its tag); empty when a block is longer than a comment can be.
 std::vector<DWORD> makeShaderFunction(ShaderKind kind, DWORD major, DWORD minor, const std::string& name,
                                       const std::vector<std::vector<DWORD>>& blocks = {});
 

@@ -60,6 +60,15 @@ private:
 
     Value conditional()
     {
+        if (++depth_ > maxDepth)
+            throw CompileError(here(), "#if expression nested too deeply");
+        const Value value = conditionalOperand();
+        --depth_;
+        return value;
+    }
+
+    Value conditionalOperand()
+    {
         const Value condition = binary(1);
         if (!accept("?"))
             return condition;

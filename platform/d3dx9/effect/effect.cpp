@@ -110,6 +110,10 @@ HRESULT Effect::makeShaders(std::string& error)
             ShaderObject& object = kind == d3d9rt::ShaderKind::Vertex ? runtime.vertex : runtime.pixel;
             object.function = d3d9rt::makeShaderFunction(kind, shader.major, shader.minor, shader.function,
                                                          {encodeConstantTable(namedConstants(model_, shader))});
+            if (object.function.empty()) {
+                error = "the names of shader '" + shader.function + "' and its constants are too long";
+                return D3DXERR_INVALIDDATA;
+            }
             HRESULT result = D3D_OK;
             if (kind == d3d9rt::ShaderKind::Vertex) {
                 IDirect3DVertexShader9* made = nullptr;

@@ -9,7 +9,7 @@ namespace {
 
 // Bounds that keep hostile source from running out of stack or memory.
 constexpr int maxArgumentNesting = 256;
-constexpr std::size_t maxPendingTokens = std::size_t{1} << 22;
+constexpr std::size_t maxTokens = std::size_t{1} << 18;
 
 bool hides(const std::vector<std::uint32_t>& hideSet, std::uint32_t id)
 {
@@ -85,6 +85,8 @@ void MacroExpander::expand(std::vector<Token> tokens, std::vector<Token>& out)
     while (!stack.empty()) {
         Token token = std::move(stack.back());
         stack.pop_back();
+        if (out.size() >= maxTokens)
+            throw CompileError(token.where, "the source expands to more than " + std::to_string(maxTokens) + " tokens");
         if (token.kind != TokenKind::Identifier) {
             out.push_back(std::move(token));
             continue;
@@ -110,7 +112,7 @@ void MacroExpander::expand(std::vector<Token> tokens, std::vector<Token>& out)
         } else {
             replacement = substitute(entry, {}, unite(token.hideSet, {entry.id}), token.where);
         }
-        if (stack.size() + replacement.size() > maxPendingTokens)
+        if (stack.size() + replacement.size() > maxTokens)
             throw CompileError(token.where, "expansion of macro '" + token.text + "' is too large");
         stack.insert(stack.end(), std::make_move_iterator(replacement.rbegin()),
                      std::make_move_iterator(replacement.rend()));

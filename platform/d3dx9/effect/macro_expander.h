@@ -27,7 +27,8 @@ public:
     bool isDefined(const std::string& name) const { return macros_.count(name) != 0; }
 
     // The tokens with every macro expanded, appended to out. A function-like macro's arguments
-    // must close within the tokens.
+    // must close within the tokens; out may hold at most 262144 tokens, against
+    // macros that grow without end.
     void expand(std::vector<Token> tokens, std::vector<Token>& out);
 
 private:

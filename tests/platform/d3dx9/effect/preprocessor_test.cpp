@@ -108,7 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         PreprocessCase{"an unterminated call", "#define f(a) a\nf(1", {},
                        "memory(2,1): error: unterminated argument list of macro 'f'"},
         PreprocessCase{"an unterminated comment", "x /* y", {}, "memory(1,3): error: unterminated comment"},
-        PreprocessCase{"an unknown directive", "#frobnicate", {}, "memory(1,2): error: unknown directive '#frobnicate'"}));
+        PreprocessCase{"an unknown directive", "#frobnicate", {}, "memory(1,2): error: unknown directive '#frobnicate'"},
+        PreprocessCase{"a condition nested too deeply", "#if " + std::string(300, '(') + "1", {},
+                       "memory(1,133): error: #if expression nested too deeply"},
+        PreprocessCase{"a macro that expands without end", [] {
+                           std::string body;
+                           for (int i = 0; i < 600; ++i)
+                               body += " a";
+                           return "#define a b\n#define b" + body + "\n#define c" + body + "\nc";
+                       }(), {}, "memory(4,1): error: the source expands to more than 262144 tokens"}));
 
 TEST(PreprocessorIncludes, OpenAndCloseComeInNestedPairs)
 {
