@@ -60,9 +60,18 @@ private:
 
     Value conditional()
     {
+        return nested([this] { return conditionalOperand(); });
+    }
+
+    // Nesting deeper than this is refused rather than run out of stack.
+    static constexpr int maxDepth = 256;
+
+    template <class Parse>
+    Value nested(Parse parse)
+    {
         if (++depth_ > maxDepth)
             throw CompileError(here(), "#if expression nested too deeply");
-        const Value value = conditionalOperand();
+        const Value value = parse();
         --depth_;
         return value;
     }
@@ -131,16 +140,9 @@ private:
         return op == "/" ? a / b : a % b;
     }
 
-    // Nesting deeper than this is refused rather than run out of stack.
-    static constexpr int maxDepth = 256;
-
     Value unary()
     {
-        if (++depth_ > maxDepth)
-            throw CompileError(here(), "#if expression nested too deeply");
-        const Value value = unaryOperand();
-        --depth_;
-        return value;
+        return nested([this] { return unaryOperand(); });
     }
 
     Value unaryOperand()
