@@ -56,7 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         compiler->Release();
     }
-    if (include.log.size() % 2 != 0)
+    // Every include opened is closed; an Open that failed has no Close.
+    long balance = 0;
+    for (const std::string& line : include.log) {
+        if (line.starts_with("close "))
+            --balance;
+        else if (include.files.count(line.substr(5)) != 0)
+            ++balance;
+    }
+    if (balance != 0)
         __builtin_trap();
     return 0;
 }
