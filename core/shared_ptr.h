@@ -49,6 +49,19 @@ public:
             ++count->use;
     }
 
+    // A holder sharing the object and count block of a holder of a base class, whose object the
+    // caller knows to be a T.
+    template <class U>
+    static SharedPtr downcastFrom(const SharedPtr<U>& other)
+    {
+        SharedPtr result;
+        result.object = static_cast<T*>(other.get());
+        result.count = other.countBlock();
+        if (result.count)
+            ++result.count->use;
+        return result;
+    }
+
     SharedPtr& operator=(const SharedPtr& other)
     {
         if (object == other.object)

@@ -1,5 +1,7 @@
 #include "d3dapp/render_states.h"
 
+#include "platform/d3dx9/image/d3dx9_math.h"
+
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -207,10 +209,10 @@ HRESULT RenderStates::setWorldFromEngine(const float matrix[16])
 
 D3DMATRIX* toD3DXMatrixTransposed(const float matrix[16], D3DMATRIX* out)
 {
-    std::memcpy(out->m, matrix, sizeof out->m);
-    for (int row = 0; row < 4; ++row)
-        for (int column = row + 1; column < 4; ++column)
-            std::swap(out->m[row][column], out->m[column][row]);
+    D3DXMATRIX transposed;
+    std::memcpy(transposed.m, matrix, sizeof transposed.m);
+    D3DXMatrixTranspose(&transposed, &transposed);
+    *out = transposed;
     return out;
 }
 

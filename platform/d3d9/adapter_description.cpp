@@ -40,6 +40,7 @@ DeviceTypeDescription defaultDeviceType(D3DDEVTYPE type, UINT adapterOrdinal)
                              D3DFMT_X1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_A8,       D3DFMT_L8,
                              D3DFMT_A8L8,     D3DFMT_V8U8,     D3DFMT_Q8W8V8U8, D3DFMT_DXT1,
                              D3DFMT_DXT3,     D3DFMT_DXT5,     D3DFMT_A16B16G16R16F, D3DFMT_R32F};
+    device.depthTextureFormats = {D3DFMT_D24S8};
     device.multiSampleTypes = {{D3DMULTISAMPLE_NONMASKABLE, 4, {}},
                                {D3DMULTISAMPLE_2_SAMPLES, 1, {}},
                                {D3DMULTISAMPLE_4_SAMPLES, 1, {}}};

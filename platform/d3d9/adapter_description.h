@@ -26,6 +26,8 @@ struct DeviceTypeDescription {
     std::vector<D3DFORMAT> depthFormats;
     std::vector<D3DFORMAT> renderTargetFormats;
     std::vector<D3DFORMAT> textureFormats;
+    std::vector<D3DFORMAT> depthTextureFormats; // depth formats a texture can have
+    bool instancing = false;                    // answers the format query of the FOURCC 'INST'
     std::vector<MultiSampleDescription> multiSampleTypes; // besides D3DMULTISAMPLE_NONE
 };
 

@@ -177,10 +177,34 @@ struct D3DMATERIAL9 {
     float Power;
 };
 
+struct D3DVIEWPORT9 {
+    DWORD X;
+    DWORD Y;
+    DWORD Width;
+    DWORD Height;
+    float MinZ;
+    float MaxZ;
+};
+
+struct D3DRECT {
+    LONG x1;
+    LONG y1;
+    LONG x2;
+    LONG y2;
+};
+
+struct D3DGAMMARAMP {
+    WORD red[256];
+    WORD green[256];
+    WORD blue[256];
+};
+
 // Sizes the platform's own layouts have; the system compares some of these records bytewise.
 static_assert(sizeof(D3DDISPLAYMODE) == 16);
 static_assert(sizeof(D3DMATRIX) == 64);
 static_assert(sizeof(D3DMATERIAL9) == 68);
 static_assert(sizeof(D3DSURFACE_DESC) == 32);
 static_assert(sizeof(D3DCAPS9) == 304);
+static_assert(sizeof(D3DVIEWPORT9) == 24);
+static_assert(sizeof(D3DGAMMARAMP) == 1536);
 static_assert(sizeof(D3DADAPTER_IDENTIFIER9) == 1104);

@@ -58,13 +58,60 @@ struct BoundShader {
 };
 BoundShader boundShader(IDirect3DDevice9* device, Shader kind);
 
-// The texture bound to a sampler stage, or null (no reference is added).
-IDirect3DBaseTexture9* texture(IDirect3DDevice9* device, DWORD stage);
-
 // Calls whose next invocation can be made to fail.
-enum class Call { Reset, Present, CreateOffscreenPlainSurface, SetCursorProperties, count };
+enum class Call {
+    Reset,
+    Present,
+    CreateOffscreenPlainSurface,
+    SetCursorProperties,
+    // Textures, targets and surface copies.
+    CreateTexture,
+    CreateCubeTexture,
+    CreateDepthStencilSurface,
+    GetLevelDesc,
+    SetRenderTarget,
+    GetRenderTarget,
+    SetDepthStencilSurface,
+    GetDepthStencilSurface,
+    SetViewport,
+    GetViewport,
+    SetTexture,
+    Clear,
+    StretchRect,
+    count
+};
 
 // The next call of this kind on the device gives the code and does nothing else.
 void failNextCall(IDirect3DDevice9* device, Call call, HRESULT code);
+
+// What the device draws with (no reference is added): render target i, the depth-stencil
+// surface, the viewport and the texture of a sampler stage.
+IDirect3DSurface9* renderTarget(IDirect3DDevice9* device, DWORD index);
+IDirect3DSurface9* depthStencilSurface(IDirect3DDevice9* device);
+D3DVIEWPORT9 viewport(IDirect3DDevice9* device);
+IDirect3DBaseTexture9* texture(IDirect3DDevice9* device, DWORD stage);
+
+// Successful Clear calls, oldest first.
+struct ClearRecord {
+    std::vector<D3DRECT> rects;
+    DWORD flags = 0;
+    D3DCOLOR color = 0;
+    float z = 0;
+    DWORD stencil = 0;
+};
+std::vector<ClearRecord> clears(IDirect3DDevice9* device);
+
+// Successful StretchRect calls, oldest first, with the rectangles they covered.
+struct StretchRecord {
+    IDirect3DSurface9* source = nullptr;
+    RECT sourceRect{};
+    IDirect3DSurface9* dest = nullptr;
+    RECT destRect{};
+    D3DTEXTUREFILTERTYPE filter = D3DTEXF_NONE;
+};
+std::vector<StretchRecord> stretches(IDirect3DDevice9* device);
+
+// Default-pool objects of the device that keep Reset from succeeding.
+unsigned defaultPoolObjects(IDirect3DDevice9* device);
 
 } // namespace d3d9_test

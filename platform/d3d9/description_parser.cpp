@@ -127,13 +127,15 @@ private:
     void depth(std::string_view, const std::vector<std::string_view>& words);
     void renderTarget(std::string_view, const std::vector<std::string_view>& words);
     void texture(std::string_view, const std::vector<std::string_view>& words);
+    void depthTexture(std::string_view, const std::vector<std::string_view>& words);
+    void instancing(std::string_view, const std::vector<std::string_view>& words);
     void multiSample(std::string_view, const std::vector<std::string_view>& words);
 
     AdapterDescription& currentAdapter();
     DeviceTypeDescription& currentDevice();
     std::string identifierText(std::string_view line, std::string_view keyword) const;
 
-    static constexpr std::array<Keyword, 17> keywords{{
+    static constexpr std::array<Keyword, 19> keywords{{
         {"runtime", 2, 2, &Parser::runtime},
         {"adapter", 1, 1, &Parser::adapter},
         {"description", 1, 0, &Parser::description},
@@ -150,6 +152,8 @@ private:
         {"depth", 1, 0, &Parser::depth},
         {"rendertarget", 1, 0, &Parser::renderTarget},
         {"texture", 1, 0, &Parser::texture},
+        {"depth-texture", 1, 0, &Parser::depthTexture},
+        {"instancing", 2, 2, &Parser::instancing},
         {"multisample", 2, 0, &Parser::multiSample},
     }};
 
@@ -290,11 +294,21 @@ void Parser::caps(std::string_view, const std::vector<std::string_view>& words)
     }
 }
 
+bool parseYesNo(std::string_view word)
+{
+    if (word != "yes" && word != "no")
+        throw StatementError{"expected yes or no"};
+    return word == "yes";
+}
+
 void Parser::windowed(std::string_view, const std::vector<std::string_view>& words)
 {
-    if (words[1] != "yes" && words[1] != "no")
-        throw StatementError{"expected yes or no"};
-    currentDevice().windowed = words[1] == "yes";
+    currentDevice().windowed = parseYesNo(words[1]);
+}
+
+void Parser::instancing(std::string_view, const std::vector<std::string_view>& words)
+{
+    currentDevice().instancing = parseYesNo(words[1]);
 }
 
 void Parser::createFails(std::string_view, const std::vector<std::string_view>& words)
@@ -310,14 +324,24 @@ void Parser::backBuffer(std::string_view, const std::vector<std::string_view>& w
     currentDevice().backBufferFormats = parseFormats(words, 1);
 }
 
-void Parser::depth(std::string_view, const std::vector<std::string_view>& words)
+std::vector<D3DFORMAT> parseDepthFormats(const std::vector<std::string_view>& words)
 {
     std::vector<D3DFORMAT> formats = parseFormats(words, 1);
     for (D3DFORMAT format : formats) {
         if (!isDepthFormat(format))
             throw StatementError{"not a depth format"};
     }
-    currentDevice().depthFormats = std::move(formats);
+    return formats;
+}
+
+void Parser::depth(std::string_view, const std::vector<std::string_view>& words)
+{
+    currentDevice().depthFormats = parseDepthFormats(words);
+}
+
+void Parser::depthTexture(std::string_view, const std::vector<std::string_view>& words)
+{
+    currentDevice().depthTextureFormats = parseDepthFormats(words);
 }
 
 void Parser::renderTarget(std::string_view, const std::vector<std::string_view>& words)

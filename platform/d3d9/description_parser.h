@@ -14,6 +14,10 @@
 //   windowed yes|no                      whether it renders into a window
 //   create-fails HRESULT                 CreateDevice gives this code once the arguments are valid
 //   backbuffer|depth|rendertarget|texture FORMAT...   formats accepted for that use
+//   depth-texture [FORMAT...]            depth formats a texture can have (D24S8 unless named;
+//                                        none when the list is empty)
+//   instancing yes|no                    whether the format query of the FOURCC INST succeeds
+//                                        (no unless named)
 //   multisample TYPE LEVELS [FORMAT...]  a multisample type, its quality levels and the formats
 //                                        that accept it (all when none is named);
 //                                        "multisample none" accepts no type but NONE

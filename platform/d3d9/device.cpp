@@ -30,6 +30,7 @@ HRESULT Device::create(IDirect3D9& direct3d, const DeviceTypeChecks& checks, HWN
         return D3DERR_OUTOFVIDEOMEMORY;
     }
     created->swapChain_ = std::move(*swapChain);
+    created->bindings_.reset(created->swapChain_.backBuffers[0].get(), created->swapChain_.depthStencil.get());
     *device = created;
     return D3D_OK;
 }
@@ -151,10 +152,10 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
         return result;
     }
     swapChain_ = std::move(*swapChain);
+    bindings_.reset(swapChain_.backBuffers[0].get(), swapChain_.depthStencil.get());
     params_ = *pPresentationParameters;
     states_.reset(params_.EnableAutoDepthStencil != FALSE);
     shaders_.reset();
-    textures_.reset();
     inScene_ = false;
     cooperativeLevel_ = D3D_OK;
     ++resetCount_;
@@ -200,16 +201,21 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT F
 
 HRESULT Device::GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget)
 {
-    if (ppRenderTarget == nullptr || RenderTargetIndex >= checks_.device().caps.NumSimultaneousRTs)
+    if (ppRenderTarget == nullptr || RenderTargetIndex >= checks_.device().caps.NumSimultaneousRTs ||
+        RenderTargetIndex >= DeviceBindings::maxRenderTargets)
         return D3DERR_INVALIDCALL;
-    return giveOut(RenderTargetIndex == 0 ? swapChain_.backBuffers[0].get() : nullptr, ppRenderTarget);
+    if (const HRESULT failure = takeFailure(d3d9_test::Call::GetRenderTarget); FAILED(failure))
+        return failure;
+    return giveOut(bindings_.renderTargets[RenderTargetIndex], ppRenderTarget);
 }
 
 HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** ppZStencilSurface)
 {
     if (ppZStencilSurface == nullptr)
         return D3DERR_INVALIDCALL;
-    return giveOut(swapChain_.depthStencil.get(), ppZStencilSurface);
+    if (const HRESULT failure = takeFailure(d3d9_test::Call::GetDepthStencilSurface); FAILED(failure))
+        return failure;
+    return giveOut(bindings_.depthStencil, ppZStencilSurface);
 }
 
 HRESULT Device::BeginScene()

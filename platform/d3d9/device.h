@@ -5,10 +5,10 @@
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "platform/d3d9/device_bindings.h"
 #include "platform/d3d9/device_states.h"
 #include "platform/d3d9/device_type_checks.h"
 #include "platform/d3d9/ref_counted.h"
-#include "platform/d3d9/sampler_textures.h"
 #include "platform/d3d9/shader_state.h"
 #include "platform/d3d9/surface.h"
 
@@ -70,13 +70,35 @@ public:
     HRESULT GetPixelShaderConstantI(UINT StartRegister, int* pConstantData, UINT Vector4iCount) override;
     HRESULT SetPixelShaderConstantB(UINT StartRegister, const BOOL* pConstantData, UINT BoolCount) override;
     HRESULT GetPixelShaderConstantB(UINT StartRegister, BOOL* pConstantData, UINT BoolCount) override;
-    // Textures of the sampler stages (device_textures.cpp).
-    HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
-    HRESULT GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override;
-    const SamplerTextures& textures() const { return textures_; }
     // A shader of the device goes away.
     void shaderDestroyed(const void* shader) { shaders_.forget(shader); }
     const ShaderState& shaders() const { return shaders_; }
+
+    // Textures, targets, viewport, clearing, gamma and surface copies (device_textures.cpp).
+    HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                          IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) override;
+    HRESULT CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                              IDirect3DCubeTexture9** ppCubeTexture, HANDLE* pSharedHandle) override;
+    HRESULT CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample,
+                                      DWORD MultisampleQuality, BOOL Discard, IDirect3DSurface9** ppSurface,
+                                      HANDLE* pSharedHandle) override;
+    HRESULT SetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9* pRenderTarget) override;
+    HRESULT SetDepthStencilSurface(IDirect3DSurface9* pNewZStencil) override;
+    HRESULT SetViewport(const D3DVIEWPORT9* pViewport) override;
+    HRESULT GetViewport(D3DVIEWPORT9* pViewport) override;
+    HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
+    HRESULT GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override;
+    HRESULT Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil) override;
+    void SetGammaRamp(UINT iSwapChain, DWORD Flags, const D3DGAMMARAMP* pRamp) override;
+    void GetGammaRamp(UINT iSwapChain, D3DGAMMARAMP* pRamp) override;
+    HRESULT StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect, IDirect3DSurface9* pDestSurface,
+                        const RECT* pDestRect, D3DTEXTUREFILTERTYPE Filter) override;
+    // Objects that go drop their bindings; failures armed by the test interface for their calls.
+    void forgetBindingsOf(const Surface* surface) { bindings_.forget(surface); }
+    void forgetBindingsOf(const IDirect3DBaseTexture9* texture) { bindings_.forget(texture); }
+    HRESULT injectedFailure(d3d9_test::Call call) { return takeFailure(call); }
+    const DeviceBindings& bindings() const { return bindings_; }
+    unsigned defaultPoolObjects() const { return defaultPoolResources_; }
 
     // Resources report their lifetime; default-pool ones keep Reset from succeeding.
     void resourceCreated(D3DPOOL pool);
@@ -110,6 +132,13 @@ private:
     std::optional<SwapChain> makeSwapChain(const D3DPRESENT_PARAMETERS& params);
     // Hands out a surface of the device with a new reference.
     static HRESULT giveOut(Surface* surface, IDirect3DSurface9** target);
+    // The adapter's format of the device's textures and surfaces.
+    D3DFORMAT adapterFormat() const { return checks_.adapter().desktop.Format; }
+    // The size, levels, usage, format and pool of a new texture, or D3DERR_INVALIDCALL.
+    HRESULT checkTexture(UINT width, UINT height, UINT& levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                         D3DRESOURCETYPE type) const;
+    // A surface of this device the call may use, or null.
+    Surface* ownSurface(IDirect3DSurface9* surface) const;
 
     bool isPure() const { return (behaviorFlags_ & D3DCREATE_PUREDEVICE) != 0; }
     // The failure armed for this call, now disarmed; D3D_OK when none was.
@@ -122,8 +151,8 @@ private:
     D3DPRESENT_PARAMETERS params_;
     DeviceStates states_;
     ShaderState shaders_;
-    SamplerTextures textures_;
     SwapChain swapChain_;
+    DeviceBindings bindings_;
     HRESULT cooperativeLevel_ = D3D_OK;
     bool inScene_ = false;
     unsigned defaultPoolResources_ = 0;

@@ -47,6 +47,8 @@ HRESULT DeviceTypeChecks::checkDeviceFormat(D3DFORMAT adapterFormat, DWORD usage
 {
     if (!isDisplayFormat(adapterFormat))
         return D3DERR_INVALIDCALL;
+    if (format == instancingFormat)
+        return device_.instancing && type == D3DRTYPE_SURFACE ? D3D_OK : D3DERR_NOTAVAILABLE;
     switch (type) {
     case D3DRTYPE_VERTEXBUFFER:
         return format == D3DFMT_VERTEXDATA ? D3D_OK : D3DERR_NOTAVAILABLE;
@@ -62,6 +64,8 @@ HRESULT DeviceTypeChecks::checkDeviceFormat(D3DFORMAT adapterFormat, DWORD usage
     }
     if ((usage & D3DUSAGE_DEPTHSTENCIL) && !contains(device_.depthFormats, format))
         return D3DERR_NOTAVAILABLE;
+    if ((usage & D3DUSAGE_DEPTHSTENCIL) && type == D3DRTYPE_TEXTURE)
+        return contains(device_.depthTextureFormats, format) ? D3D_OK : D3DERR_NOTAVAILABLE;
     if ((usage & D3DUSAGE_RENDERTARGET) && !rendersTo(format))
         return D3DERR_NOTAVAILABLE;
     // A plain surface of a depth or render-target use needs nothing else; anything sampled is a texture format.

@@ -7,6 +7,9 @@
 
 namespace d3d9rt {
 
+// The FOURCC whose format query a driver answers when it offers hardware instancing.
+inline constexpr D3DFORMAT instancingFormat = static_cast<D3DFORMAT>(MAKEFOURCC('I', 'N', 'S', 'T'));
+
 class DeviceTypeChecks {
 public:
     DeviceTypeChecks(const AdapterDescription& adapter, const DeviceTypeDescription& device)

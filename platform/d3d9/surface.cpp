@@ -20,22 +20,26 @@ bool fitsSurface(const RECT& rect, const D3DSURFACE_DESC& desc, const FormatInfo
 
 } // namespace
 
-Surface* Surface::allocate(Device& device, const D3DSURFACE_DESC& desc, bool lockable, bool ownedByDevice)
+Surface* Surface::allocate(Device& device, const D3DSURFACE_DESC& desc, bool lockable, Owner owner,
+                           IUnknown* container)
 {
     const std::optional<SurfaceLayout> layout = surfaceLayout(desc.Format, desc.Width, desc.Height);
     if (!layout)
         return nullptr;
-    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[layout->bytes]());
+    // Texture levels start undefined, as on a card, so that filling one costs one pass; other
+    // surfaces start black.
+    std::unique_ptr<BYTE[]> pixels(owner == Owner::container ? new (std::nothrow) BYTE[layout->bytes]
+                                                             : new (std::nothrow) BYTE[layout->bytes]());
     if (!pixels)
         return nullptr;
-    return new (std::nothrow) Surface(device, desc, *layout, std::move(pixels), lockable, ownedByDevice);
+    return new (std::nothrow) Surface(device, desc, *layout, std::move(pixels), lockable, owner, container);
 }
 
 HRESULT Surface::create(Device& device, const D3DSURFACE_DESC& desc, IDirect3DSurface9** surface)
 {
     if (!surfaceLayout(desc.Format, desc.Width, desc.Height))
         return D3DERR_INVALIDCALL;
-    Surface* created = allocate(device, desc, true, false);
+    Surface* created = allocate(device, desc, true, Owner::caller);
     if (created == nullptr)
         return desc.Pool == D3DPOOL_DEFAULT ? D3DERR_OUTOFVIDEOMEMORY : E_OUTOFMEMORY;
     *surface = created;
@@ -44,15 +48,21 @@ HRESULT Surface::create(Device& device, const D3DSURFACE_DESC& desc, IDirect3DSu
 
 Surface::DeviceOwned Surface::createForDevice(Device& device, const D3DSURFACE_DESC& desc, bool lockable)
 {
-    return DeviceOwned(allocate(device, desc, lockable, true));
+    return DeviceOwned(allocate(device, desc, lockable, Owner::device));
+}
+
+Surface::DeviceOwned Surface::createForContainer(Device& device, const D3DSURFACE_DESC& desc, bool lockable,
+                                                 IUnknown& container)
+{
+    return DeviceOwned(allocate(device, desc, lockable, Owner::container, &container));
 }
 
 Surface::Surface(Device& device, const D3DSURFACE_DESC& desc, SurfaceLayout layout, std::unique_ptr<BYTE[]> pixels,
-                 bool lockable, bool ownedByDevice)
-    : device_(device), desc_(desc), layout_(layout), pixels_(std::move(pixels)), lockable_(lockable),
-      ownedByDevice_(ownedByDevice), references_(ownedByDevice ? 0 : 1)
+                 bool lockable, Owner owner, IUnknown* container)
+    : device_(device), container_(container), desc_(desc), layout_(layout), pixels_(std::move(pixels)),
+      lockable_(lockable), owner_(owner), references_(owner == Owner::caller ? 1 : 0)
 {
-    if (!ownedByDevice_) {
+    if (owner_ == Owner::caller) {
         device_.AddRef();
         device_.resourceCreated(desc_.Pool);
     }
@@ -60,7 +70,10 @@ Surface::Surface(Device& device, const D3DSURFACE_DESC& desc, SurfaceLayout layo
 
 Surface::~Surface()
 {
-    if (!ownedByDevice_) {
+    // A surface the device owns goes with the device or its swap chain, whose bindings go too.
+    if (owner_ != Owner::device)
+        device_.forgetBindingsOf(this);
+    if (owner_ == Owner::caller) {
         device_.resourceDestroyed(desc_.Pool);
         device_.Release();
     }
@@ -68,18 +81,22 @@ Surface::~Surface()
 
 ULONG Surface::AddRef()
 {
+    if (owner_ == Owner::container)
+        return container_->AddRef();
     const ULONG references = ++references_;
-    if (references == 1 && ownedByDevice_)
+    if (references == 1 && owner_ == Owner::device)
         device_.AddRef();
     return references;
 }
 
 ULONG Surface::Release()
 {
+    if (owner_ == Owner::container)
+        return container_->Release();
     const ULONG references = --references_;
     if (references == 0) {
         // Either may end the device, and with it a surface it owns: nothing of this one is used after.
-        if (ownedByDevice_)
+        if (owner_ == Owner::device)
             device_.Release();
         else
             delete this;

@@ -100,4 +100,40 @@ void failNextCall(IDirect3DDevice9* device, Call call, HRESULT code)
     runtimeDevice(device).failNextCall(call, code);
 }
 
+IDirect3DSurface9* renderTarget(IDirect3DDevice9* device, DWORD index)
+{
+    return runtimeDevice(device).bindings().renderTargets.at(index);
+}
+
+IDirect3DSurface9* depthStencilSurface(IDirect3DDevice9* device)
+{
+    return runtimeDevice(device).bindings().depthStencil;
+}
+
+D3DVIEWPORT9 viewport(IDirect3DDevice9* device)
+{
+    return runtimeDevice(device).bindings().viewport;
+}
+
+IDirect3DBaseTexture9* texture(IDirect3DDevice9* device, DWORD stage)
+{
+    const int slot = d3d9rt::DeviceBindings::textureSlot(stage);
+    return slot < 0 ? nullptr : runtimeDevice(device).bindings().textures[static_cast<std::size_t>(slot)];
+}
+
+std::vector<ClearRecord> clears(IDirect3DDevice9* device)
+{
+    return runtimeDevice(device).bindings().clears;
+}
+
+std::vector<StretchRecord> stretches(IDirect3DDevice9* device)
+{
+    return runtimeDevice(device).bindings().stretches;
+}
+
+unsigned defaultPoolObjects(IDirect3DDevice9* device)
+{
+    return runtimeDevice(device).defaultPoolObjects();
+}
+
 } // namespace d3d9_test

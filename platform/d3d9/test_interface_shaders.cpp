@@ -1,4 +1,4 @@
-// Test interface of the device's shaders, their constant registers and the sampler stages' textures.
+// Test interface of the device's shaders and their constant registers.
 
 #include "platform/d3d9/d3d9_test.h"
 
@@ -50,15 +50,6 @@ BoundShader boundShader(IDirect3DDevice9* device, Shader kind)
 {
     return kind == Shader::Vertex ? describe(shaderState(device).vertexShader())
                                   : describe(shaderState(device).pixelShader());
-}
-
-} // namespace d3d9_test
-
-namespace d3d9_test {
-
-IDirect3DBaseTexture9* texture(IDirect3DDevice9* device, DWORD stage)
-{
-    return static_cast<d3d9rt::Device*>(device)->textures().get(stage);
 }
 
 } // namespace d3d9_test

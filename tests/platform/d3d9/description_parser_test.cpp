@@ -35,6 +35,8 @@ adapter
     create-fails 0x8876017C
     depth D16 D24S8
     texture A8R8G8B8 FOURCC:INST
+    instancing yes
+    depth-texture D16 D24X8
     multisample 2 1
     multisample 4 3 D24S8
 adapter
@@ -68,6 +70,8 @@ adapter
     EXPECT_EQ(hal.createResult, D3DERR_OUTOFVIDEOMEMORY);
     EXPECT_THAT(hal.depthFormats, testing::ElementsAre(D3DFMT_D16, D3DFMT_D24S8));
     EXPECT_THAT(hal.textureFormats, testing::ElementsAre(D3DFMT_A8R8G8B8, static_cast<D3DFORMAT>(0x54534E49)));
+    EXPECT_TRUE(hal.instancing);
+    EXPECT_THAT(hal.depthTextureFormats, testing::ElementsAre(D3DFMT_D16, D3DFMT_D24X8));
     ASSERT_EQ(hal.multiSampleTypes.size(), 2u);
     EXPECT_EQ(hal.multiSampleTypes[1].type, D3DMULTISAMPLE_4_SAMPLES);
     EXPECT_EQ(hal.multiSampleTypes[1].qualityLevels, 3u);
@@ -90,6 +94,8 @@ TEST(AdapterDescriptionParser, AnAdapterHasOnlyADefaultHalDevice)
     const d3d9rt::DeviceTypeDescription& hal = runtime.adapters[0].devices[0];
     EXPECT_EQ(hal.type, D3DDEVTYPE_HAL);
     EXPECT_TRUE(hal.windowed);
+    EXPECT_FALSE(hal.instancing);
+    EXPECT_THAT(hal.depthTextureFormats, testing::ElementsAre(D3DFMT_D24S8));
     EXPECT_EQ(hal.createResult, D3D_OK);
     EXPECT_FALSE(hal.multiSampleTypes.empty());
     // A device creation warning would follow from this bit on every machine.
@@ -146,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{halStart + "caps NoSuchField 1", "line 4: unknown caps field \"NoSuchField\""},
         BadDescription{halStart + "caps DevCaps 1 PixelShaderVersion", "line 4: caps take pairs of a field and a value"},
         BadDescription{halStart + "windowed maybe", "line 4: expected yes or no"},
+        BadDescription{halStart + "instancing maybe", "line 4: expected yes or no"},
+        BadDescription{halStart + "depth-texture A8R8G8B8", "line 4: not a depth format"},
         BadDescription{halStart + "create-fails 0", "line 4: a failure code is negative"},
         BadDescription{halStart + "depth D24S8 A8R8G8B8", "line 4: not a depth format"},
         BadDescription{halStart + "texture FOURCC:INSTANCE", "line 4: a FOURCC has four characters"},

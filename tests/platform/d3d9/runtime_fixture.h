@@ -66,17 +66,6 @@ inline D3DPRESENT_PARAMETERS fullscreenParameters(UINT width, UINT height, UINT 
     return params;
 }
 
-// A texture that only counts its references, for what binds textures.
-class CountedTexture final : public IDirect3DBaseTexture9 {
-public:
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
-    HRESULT GetDevice(IDirect3DDevice9**) override { return D3DERR_INVALIDCALL; }
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
-
-    ULONG references = 1;
-};
-
 inline constexpr DWORD hardwareFlags = D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED;
 inline constexpr DWORD pureFlags = hardwareFlags | D3DCREATE_PUREDEVICE;
 inline constexpr DWORD softwareFlags = D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED;

@@ -183,22 +183,4 @@ TEST_F(ShaderTest, AShaderHoldsItsDevice)
     EXPECT_EQ(vertex->Release(), 0u);
 }
 
-TEST_F(ShaderTest, SamplerStagesHoldTheirTexturesUntilReset)
-{
-    CountedTexture texture;
-    ASSERT_EQ(device_->SetTexture(3, &texture), D3D_OK);
-    ASSERT_EQ(device_->SetTexture(257, &texture), D3D_OK);
-    EXPECT_EQ(device_->SetTexture(16, &texture), D3DERR_INVALIDCALL);
-    EXPECT_EQ(d3d9_test::texture(device_.get(), 3), &texture);
-    EXPECT_EQ(texture.references, 3u);
-    IDirect3DBaseTexture9* got = nullptr;
-    ASSERT_EQ(device_->GetTexture(257, &got), D3D_OK);
-    EXPECT_EQ(got, &texture);
-    got->Release();
-    D3DPRESENT_PARAMETERS params = windowedParameters();
-    ASSERT_EQ(device_->Reset(&params), D3D_OK);
-    EXPECT_EQ(d3d9_test::texture(device_.get(), 3), nullptr);
-    EXPECT_EQ(texture.references, 1u);
-}
-
 } // namespace

@@ -7,7 +7,6 @@ namespace {
 
 using namespace d3dx9_testing;
 using d3d9_test::Shader;
-using d3d9_testing::CountedTexture;
 
 const std::string scene = R"(
 float4 color;
@@ -137,15 +136,17 @@ TEST_F(EffectRunTime, SetFloatArrayAndSetValueStayInsideTheParameter)
 
 TEST_F(EffectRunTime, SetTextureBindsThroughTheSamplerAndHoldsTheTexture)
 {
-    CountedTexture texture;
-    ASSERT_EQ(effect_->SetTexture(parameter("map"), &texture), D3D_OK);
-    EXPECT_EQ(effect_->SetTexture(parameter("color"), &texture), D3DERR_INVALIDCALL);
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(effect_->SetTexture(parameter("map"), texture), D3D_OK);
+    EXPECT_EQ(effect_->SetTexture(parameter("color"), texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(texture->AddRef(), 3u);
+    texture->Release();
     beginPass("Opaque", 0);
-    EXPECT_EQ(d3d9_test::texture(device_.get(), 0), &texture);
+    EXPECT_EQ(d3d9_test::texture(device_.get(), 0), texture);
     endPass();
     ASSERT_EQ(effect_->SetTexture(parameter("map"), nullptr), D3D_OK);
-    ASSERT_EQ(device_->SetTexture(0, nullptr), D3D_OK);
-    EXPECT_EQ(texture.references, 1u);
+    EXPECT_EQ(texture->Release(), 0u);
 }
 
 TEST_F(EffectRunTime, SharedParametersAreCommonInOnePoolAndSeparateAcrossPools)

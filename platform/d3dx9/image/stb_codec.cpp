@@ -1,0 +1,85 @@
+#include "platform/d3dx9/image/stb_codec.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <climits>
+#include <cstring>
+
+namespace d3dximage {
+namespace {
+
+// The file format by its first bytes; TGA files have no mark of their own.
+D3DXIMAGE_FILEFORMAT fileFormatOf(const BYTE* data, UINT size)
+{
+    if (size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return D3DXIFF_PNG;
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8)
+        return D3DXIFF_JPG;
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M')
+        return D3DXIFF_BMP;
+    return D3DXIFF_TGA;
+}
+
+// Whether stb can be handed the bytes: its sizes are ints.
+bool readable(const BYTE* data, UINT size)
+{
+    return data != nullptr && size > 0 && size <= static_cast<UINT>(INT_MAX);
+}
+
+constexpr int jpgQuality = 90;
+
+} // namespace
+
+void StbFree::operator()(BYTE* pixels) const
+{
+    stbi_image_free(pixels);
+}
+
+std::optional<D3DXIMAGE_INFO> stbImageInfo(const BYTE* data, UINT size)
+{
+    int width = 0, height = 0, channels = 0;
+    if (!readable(data, size) || stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 0 ||
+        width <= 0 || height <= 0)
+        return std::nullopt;
+    const D3DXIMAGE_FILEFORMAT fileFormat = fileFormatOf(data, size);
+    D3DFORMAT format = channels == 1 ? D3DFMT_L8 : channels == 2 || channels == 4 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    if (fileFormat == D3DXIFF_JPG && format != D3DFMT_L8)
+        format = D3DFMT_X8R8G8B8;
+    return D3DXIMAGE_INFO{static_cast<UINT>(width), static_cast<UINT>(height), 1, 1, format, D3DRTYPE_TEXTURE,
+                          fileFormat};
+}
+
+std::optional<StbPixels> stbDecode(const BYTE* data, UINT size)
+{
+    const std::optional<D3DXIMAGE_INFO> info = stbImageInfo(data, size);
+    if (!info)
+        return std::nullopt;
+    const int wanted = info->Format == D3DFMT_L8 ? 1 : 4;
+    int width = 0, height = 0, channels = 0;
+    std::unique_ptr<BYTE, StbFree> pixels(
+        stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, wanted));
+    if (!pixels || static_cast<UINT>(width) != info->Width || static_cast<UINT>(height) != info->Height)
+        return std::nullopt;
+    return StbPixels{std::move(pixels), info->Width, info->Height, wanted == 1 ? D3DFMT_L8 : D3DFMT_A8B8G8R8};
+}
+
+bool stbWrite(const std::string& hostPath, D3DXIMAGE_FILEFORMAT format, UINT width, UINT height, const BYTE* rgba)
+{
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    switch (format) {
+    case D3DXIFF_JPG:
+        return stbi_write_jpg(hostPath.c_str(), w, h, 4, rgba, jpgQuality) != 0;
+    case D3DXIFF_TGA:
+        return stbi_write_tga(hostPath.c_str(), w, h, 4, rgba) != 0;
+    case D3DXIFF_PNG:
+        return stbi_write_png(hostPath.c_str(), w, h, 4, rgba, w * 4) != 0;
+    case D3DXIFF_BMP:
+        return stbi_write_bmp(hostPath.c_str(), w, h, 4, rgba) != 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace d3dximage
