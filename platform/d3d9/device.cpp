@@ -79,13 +79,6 @@ Device::~Device()
     direct3d_.Release();
 }
 
-HRESULT Device::takeFailure(d3d9_test::Call call)
-{
-    const HRESULT code = failures_[static_cast<std::size_t>(call)];
-    failures_[static_cast<std::size_t>(call)] = D3D_OK;
-    return code;
-}
-
 HRESULT Device::TestCooperativeLevel()
 {
     return cooperativeLevel_;

@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace d3d9rt {
 
@@ -70,7 +71,11 @@ public:
     DrawState& drawState() { return drawState_; }
     const DrawState& drawState() const { return drawState_; }
     // The failure armed for this call, now disarmed; D3D_OK when none was. Resources take theirs.
-    HRESULT takeFailure(d3d9_test::Call call);
+    // Inline: every lock and unlock of a buffer asks.
+    HRESULT takeFailure(d3d9_test::Call call)
+    {
+        return std::exchange(failures_[static_cast<std::size_t>(call)], D3D_OK);
+    }
 
     // Shaders and their constant registers (device_shaders.cpp).
     HRESULT CreateVertexShader(const DWORD* pFunction, IDirect3DVertexShader9** ppShader) override;

@@ -134,13 +134,6 @@ void DrawState::recordDraw(d3d9_test::DrawRecord draw)
     draws_.push_back(std::move(draw));
 }
 
-void DrawState::recordLock(const d3d9_test::LockRecord& lock)
-{
-    ++counters_.locks;
-    if (recording_)
-        locks_.push_back(lock);
-}
-
 void DrawState::clearRecords()
 {
     locks_.clear();

@@ -31,7 +31,13 @@ public:
     // Everything unbound and every frequency back to 1, as after Reset.
     void reset();
 
-    void recordLock(const d3d9_test::LockRecord& lock);
+    // Inline: every lock of a buffer is counted.
+    void recordLock(const d3d9_test::LockRecord& lock)
+    {
+        ++counters_.locks;
+        if (recording_)
+            locks_.push_back(lock);
+    }
     const std::vector<d3d9_test::LockRecord>& locks() const { return locks_; }
     const std::vector<d3d9_test::DrawRecord>& draws() const { return draws_; }
     void clearRecords();

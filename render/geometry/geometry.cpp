@@ -117,12 +117,6 @@ void Geometry::clear()
     releaseStreams();
 }
 
-void Geometry::updateSortKeys()
-{
-    indexBufferKey = static_cast<std::uint8_t>(indexPool != nullptr ? indexPool->bufferIndex() : 0);
-    vertexBufferKey = static_cast<std::uint8_t>(streamCount != 0 ? streams[0]->bufferIndex() : 0);
-}
-
 bool Geometry::poolsHaveData() const
 {
     return std::all_of(streams, streams + streamCount, [](const VertexPool* pool) { return pool->hasData(); }) &&

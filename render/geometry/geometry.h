@@ -39,7 +39,12 @@ public:
     void releaseStreams();
     // Drops the index pool and every stream.
     void clear();
-    void updateSortKeys();
+    // Inline, as every change of pools updates them.
+    void updateSortKeys()
+    {
+        indexBufferKey = static_cast<std::uint8_t>(indexPool != nullptr ? indexPool->bufferIndex() : 0);
+        vertexBufferKey = static_cast<std::uint8_t>(streamCount != 0 ? streams[0]->bufferIndex() : 0);
+    }
     // Sets declaration, streams and indices on the device. False, without any device call, when
     // the geometry has no stream, no declaration can be had or a pool's buffer is missing.
     bool bind();

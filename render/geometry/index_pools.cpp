@@ -23,6 +23,7 @@ struct IndexPoolTraits {
 
     static std::uint32_t& start(Pool& pool) { return pool.firstIndex; }
     static std::uint32_t& count(Pool& pool) { return pool.indexCount; }
+    static std::uint32_t& extent(Pool& pool) { return pool.indexCount; }
     static std::uint64_t units(const Pool&, std::uint64_t indices) { return indices; }
 
     static void fillDesc(Entry& buffer, bool dynamic)

@@ -13,6 +13,7 @@
 //     static constexpr std::uint32_t capacity (units of a buffer), bytesPerUnit
 //     static constexpr std::size_t maxBuffers, maxPools
 //     static std::uint32_t& start(Pool&), count(Pool&)   position and element count
+//     static std::uint32_t& extent(Pool&)   units the pool takes, kept here as units(count)
 //     static std::uint64_t units(const Pool&, std::uint64_t elements)
 //     static HRESULT create(IDirect3DDevice9*, Entry&)    a Direct3D buffer for entry.desc
 //     static void fillDesc(Entry&, bool dynamic)
@@ -138,6 +139,7 @@ public:
             }
             Traits::start(pool) = static_cast<std::uint32_t>(position);
             Traits::count(pool) = count;
+            Traits::extent(pool) = static_cast<std::uint32_t>(size);
             flags = position == 0 ? D3DLOCK_DISCARD : D3DLOCK_NOOVERWRITE;
         } else {
             const std::uint32_t poolCount = Traits::count(pool);
@@ -236,7 +238,7 @@ public:
     {
         std::uint64_t units = 0;
         for (Pool* pool = buffer.head->next; pool != buffer.tail; pool = pool->next)
-            units += Traits::units(*pool, Traits::count(*pool));
+            units += Traits::extent(*pool);
         return units;
     }
     std::uint32_t buffersInUse() const { return static_cast<std::uint32_t>(buffers_.inUse()); }
@@ -315,8 +317,8 @@ private:
         }
         buffer->dynamic = dynamic;
         buffer->ring = 0;
-        buffer->tail = makePool(*buffer, &poolList_, Traits::capacity, 0, Pool{});
-        buffer->head = makePool(*buffer, buffer->tail, 0, 0, Pool{});
+        buffer->tail = makePool(*buffer, &poolList_, Traits::capacity, 0, 0, Pool{});
+        buffer->head = makePool(*buffer, buffer->tail, 0, 0, 0, Pool{});
         return buffer;
     }
 
@@ -334,24 +336,26 @@ private:
     Pool* allocInBuffer(Entry& buffer, std::uint32_t count, std::uint64_t size, const Pool& kind)
     {
         if (buffer.dynamic)
-            return makePool(buffer, buffer.tail, 0, 0, kind);
+            return makePool(buffer, buffer.tail, 0, 0, 0, kind);
         for (Pool* pool = buffer.head; pool != buffer.tail; pool = pool->next) {
-            const std::uint64_t end = Traits::start(*pool) + Traits::units(*pool, Traits::count(*pool));
+            const std::uint64_t end = std::uint64_t{Traits::start(*pool)} + Traits::extent(*pool);
             const std::uint64_t next = Traits::start(*pool->next);
             if (next >= end && next - end >= size)
-                return makePool(buffer, pool->next, static_cast<std::uint32_t>(end), count, kind);
+                return makePool(buffer, pool->next, static_cast<std::uint32_t>(end), count, size, kind);
         }
         return nullptr;
     }
 
-    // A new pool with one reference, linked before `position`; a record is free.
-    Pool* makePool(Entry& buffer, Pool* position, std::uint32_t start, std::uint32_t count, const Pool& kind)
+    // A new pool of `size` units with one reference, linked before `position`; a record is free.
+    Pool* makePool(Entry& buffer, Pool* position, std::uint32_t start, std::uint32_t count, std::uint64_t size,
+                   const Pool& kind)
     {
         Pool* pool = pools_.take();
         *pool = kind;
         pool->buffer = &buffer;
         Traits::start(*pool) = start;
         Traits::count(*pool) = count;
+        Traits::extent(*pool) = static_cast<std::uint32_t>(size);
         pool->referenceCount = 1;
         insertBefore(pool, position);
         return pool;

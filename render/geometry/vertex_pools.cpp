@@ -25,6 +25,7 @@ struct VertexPoolTraits {
 
     static std::uint32_t& start(Pool& pool) { return pool.offset; }
     static std::uint32_t& count(Pool& pool) { return pool.vertexCount; }
+    static std::uint32_t& extent(Pool& pool) { return pool.bytes; }
     static std::uint64_t units(const Pool& pool, std::uint64_t vertices)
     {
         return vertices * VertexPools::getStride(pool.layout);

@@ -24,6 +24,7 @@ struct VertexPool {
     std::int32_t layout = -1; // layout handle; -1 in a never-used record
     std::uint32_t offset = 0; // bytes from the buffer's start
     std::uint32_t vertexCount = 0;
+    std::uint32_t bytes = 0; // vertexCount x the layout's stride, so that placing pools reads no layout
     std::int32_t referenceCount = 0; // 1 at allocation, one more per geometry stream holding it
     VertexPool* next = nullptr;
     VertexPool* previous = nullptr;
