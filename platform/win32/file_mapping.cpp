@@ -20,6 +20,16 @@ namespace {
 
 constexpr DWORD allocationGranularity = 65536;
 
+// Read-only views up to this size are mapped in whole when they are made: a caller maps a file
+// to read it, and filling the page tables in one call costs far less than a fault every few
+// pages. Larger views (whole archives, of which a caller may read little) fault in on demand.
+constexpr std::uint64_t largestPopulatedView = std::uint64_t{64} << 20;
+
+int populateFlag(bool writing, std::uint64_t length)
+{
+    return !writing && length <= largestPopulatedView ? MAP_POPULATE : 0;
+}
+
 // A mapping keeps its file open (and claimed in the share table) after the file's handle is closed.
 class MappingObject : public win32::KernelObject {
 public:
@@ -152,7 +162,8 @@ LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwF
     if (length > mapping->size() - offset)
         return fail<LPVOID>(ERROR_ACCESS_DENIED, nullptr);
 
-    void* base = mmap(nullptr, length, PROT_READ | (writing ? PROT_WRITE : 0), MAP_SHARED, mapping->descriptor(),
+    const int protection = PROT_READ | (writing ? PROT_WRITE : 0);
+    void* base = mmap(nullptr, length, protection, MAP_SHARED | populateFlag(writing, length), mapping->descriptor(),
                       static_cast<off_t>(offset));
     if (base == MAP_FAILED) {
         win32::setLastErrorFromErrno();
