@@ -4,13 +4,13 @@
 // our time over the library's; it should stay below 1.5.
 #include "attr/attribute_files.h"
 #include "attr/attribute_xml.h"
+#include "bench/alternating_ratio.h"
 #include "platform/win32/path_translation.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -78,42 +78,18 @@ private:
     std::string folder;
 };
 
-template <class Work>
-double secondsOf(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Times ours and theirs alternately in every iteration and reports the ratio.
-template <class Ours, class Theirs>
-void compare(benchmark::State& state, Ours ours, Theirs theirs)
-{
-    double ourTime = 0;
-    double theirTime = 0;
-    for (auto _ : state) {
-        ourTime += secondsOf(ours);
-        theirTime += secondsOf(theirs);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = 1000 * ourTime / iterations;
-    state.counters["tinyxml_ms"] = 1000 * theirTime / iterations;
-    state.counters["ratio"] = ourTime / theirTime;
-    state.SetLabel(ourTime > kAllowedRatio * theirTime ? "SLOWER than 1.5 times the library" : "within 1.5 times");
-}
-
 void loadVersusLibraryLoad(benchmark::State& state)
 {
     const Scratch scratch;
     const std::string path = scratch.system("settings.xml");
     const std::string hostPath = scratch.host("settings.xml");
-    compare(
+    bench::compareAlternately(
         state, [&] { benchmark::DoNotOptimize(Attr::loadAttributes(path.c_str(), "")); },
         [&] {
             TiXmlDocument document;
             benchmark::DoNotOptimize(document.LoadFile(hostPath.c_str(), TIXML_ENCODING_LEGACY));
-        });
+        },
+        kAllowedRatio, "ours", "tinyxml");
 }
 
 void saveVersusLibrarySave(benchmark::State& state)
@@ -124,9 +100,9 @@ void saveVersusLibrarySave(benchmark::State& state)
     parsed.LoadFile(scratch.host("settings.xml").c_str(), TIXML_ENCODING_LEGACY);
     const std::string ours = scratch.system("ours.xml");
     const std::string library = scratch.host("library.xml");
-    compare(
+    bench::compareAlternately(
         state, [&] { benchmark::DoNotOptimize(Attr::saveAttributes(ours.c_str(), tree, false, true)); },
-        [&] { benchmark::DoNotOptimize(parsed.SaveFile(library.c_str())); });
+        [&] { benchmark::DoNotOptimize(parsed.SaveFile(library.c_str())); }, kAllowedRatio, "ours", "tinyxml");
 }
 
 BENCHMARK(loadVersusLibraryLoad)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 
 #include "platform/d3d9/d3d9.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 namespace d3d9_test {
@@ -42,6 +44,19 @@ unsigned presentCount(IDirect3DDevice9* device);
 // gets it back and waits for a Reset (D3DERR_DEVICENOTRESET).
 void loseDevice(IDirect3DDevice9* device);
 void regainDevice(IDirect3DDevice9* device);
+
+// Shaders: the constant registers of each kind and the bound shader, with the name and model
+// of its function.
+enum class Shader { Vertex, Pixel };
+std::vector<std::array<float, 4>> floatConstants(IDirect3DDevice9* device, Shader kind);
+std::vector<std::array<int, 4>> intConstants(IDirect3DDevice9* device, Shader kind);
+std::vector<BOOL> boolConstants(IDirect3DDevice9* device, Shader kind);
+struct BoundShader {
+    bool bound = false;
+    std::string function;
+    std::string profile;
+};
+BoundShader boundShader(IDirect3DDevice9* device, Shader kind);
 
 // Calls whose next invocation can be made to fail.
 // Lock and Unlock are those of vertex and index buffers.

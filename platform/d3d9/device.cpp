@@ -156,6 +156,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
     params_ = *pPresentationParameters;
     states_.reset(params_.EnableAutoDepthStencil != FALSE);
     drawState_.reset();
+    shaders_.reset();
     inScene_ = false;
     cooperativeLevel_ = D3D_OK;
     ++resetCount_;

@@ -10,6 +10,7 @@
 #include "platform/d3d9/device_type_checks.h"
 #include "platform/d3d9/draw_state.h"
 #include "platform/d3d9/ref_counted.h"
+#include "platform/d3d9/shader_state.h"
 #include "platform/d3d9/surface.h"
 
 #include <array>
@@ -70,6 +71,29 @@ public:
     const DrawState& drawState() const { return drawState_; }
     // The failure armed for this call, now disarmed; D3D_OK when none was. Resources take theirs.
     HRESULT takeFailure(d3d9_test::Call call);
+
+    // Shaders and their constant registers (device_shaders.cpp).
+    HRESULT CreateVertexShader(const DWORD* pFunction, IDirect3DVertexShader9** ppShader) override;
+    HRESULT SetVertexShader(IDirect3DVertexShader9* pShader) override;
+    HRESULT GetVertexShader(IDirect3DVertexShader9** ppShader) override;
+    HRESULT SetVertexShaderConstantF(UINT StartRegister, const float* pConstantData, UINT Vector4fCount) override;
+    HRESULT GetVertexShaderConstantF(UINT StartRegister, float* pConstantData, UINT Vector4fCount) override;
+    HRESULT SetVertexShaderConstantI(UINT StartRegister, const int* pConstantData, UINT Vector4iCount) override;
+    HRESULT GetVertexShaderConstantI(UINT StartRegister, int* pConstantData, UINT Vector4iCount) override;
+    HRESULT SetVertexShaderConstantB(UINT StartRegister, const BOOL* pConstantData, UINT BoolCount) override;
+    HRESULT GetVertexShaderConstantB(UINT StartRegister, BOOL* pConstantData, UINT BoolCount) override;
+    HRESULT CreatePixelShader(const DWORD* pFunction, IDirect3DPixelShader9** ppShader) override;
+    HRESULT SetPixelShader(IDirect3DPixelShader9* pShader) override;
+    HRESULT GetPixelShader(IDirect3DPixelShader9** ppShader) override;
+    HRESULT SetPixelShaderConstantF(UINT StartRegister, const float* pConstantData, UINT Vector4fCount) override;
+    HRESULT GetPixelShaderConstantF(UINT StartRegister, float* pConstantData, UINT Vector4fCount) override;
+    HRESULT SetPixelShaderConstantI(UINT StartRegister, const int* pConstantData, UINT Vector4iCount) override;
+    HRESULT GetPixelShaderConstantI(UINT StartRegister, int* pConstantData, UINT Vector4iCount) override;
+    HRESULT SetPixelShaderConstantB(UINT StartRegister, const BOOL* pConstantData, UINT BoolCount) override;
+    HRESULT GetPixelShaderConstantB(UINT StartRegister, BOOL* pConstantData, UINT BoolCount) override;
+    // A shader of the device goes away.
+    void shaderDestroyed(const void* shader) { shaders_.forget(shader); }
+    const ShaderState& shaders() const { return shaders_; }
 
     // Textures, targets, viewport, clearing, gamma and surface copies (device_textures.cpp).
     HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
@@ -144,6 +168,7 @@ private:
     const DWORD behaviorFlags_;
     D3DPRESENT_PARAMETERS params_;
     DeviceStates states_;
+    ShaderState shaders_;
     SwapChain swapChain_;
     DeviceBindings bindings_;
     HRESULT cooperativeLevel_ = D3D_OK;

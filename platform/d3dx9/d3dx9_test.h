@@ -1,0 +1,35 @@
+#pragma once
+
+// Test interface of the D3DX 9 stand-in: what the effect part was asked to do, and failures to
+// inject into its creation calls, without the system's code taking part.
+
+#include "platform/d3dx9/effect/d3dx9_effect.h"
+
+#include <string>
+#include <vector>
+
+namespace d3dx9_test {
+
+// Effect compilers created and compilations done (CompileEffect calls that succeeded) since the
+// start of the process or the last resetCounts.
+unsigned compilerCreations();
+unsigned compilations();
+void resetCounts();
+
+// Calls whose next invocation can be made to fail.
+enum class Call { CreateEffectCompiler, CompileEffect, CreateEffect, CreateEffectPool, GetShaderConstantTable, count };
+
+// The next call of this kind gives the code and does nothing else (no error text).
+void failNextCall(Call call, HRESULT code);
+
+// OnLostDevice and OnResetDevice calls of an effect made by this stand-in.
+unsigned lostDeviceCount(ID3DXEffect* effect);
+unsigned resetDeviceCount(ID3DXEffect* effect);
+
+// The effect's calls that change what it does, in order, one line each: "SetTechnique <name>",
+// "Begin <flags>", "BeginPass <index>", "CommitChanges", "EndPass", "End", and the values set:
+// "SetValue <parameter>", "SetFloatArray <parameter>", "SetInt <parameter>", "SetFloat
+// <parameter>", "SetBool <parameter>", "SetTexture <parameter>".
+std::vector<std::string> effectCalls(ID3DXEffect* effect);
+
+} // namespace d3dx9_test

@@ -1,0 +1,77 @@
+#include "platform/d3dx9/effect/test_hooks.h"
+
+#include "platform/d3dx9/effect/effect.h"
+
+#include <array>
+#include <atomic>
+
+namespace d3dxfx {
+namespace {
+
+std::atomic<unsigned> compilerCreations{0};
+std::atomic<unsigned> compilations{0};
+std::array<std::atomic<HRESULT>, static_cast<std::size_t>(d3dx9_test::Call::count)> failures{};
+
+Effect& runtimeEffect(ID3DXEffect* effect)
+{
+    return *static_cast<Effect*>(effect);
+}
+
+} // namespace
+
+void countCompilerCreation()
+{
+    ++compilerCreations;
+}
+
+void countCompilation()
+{
+    ++compilations;
+}
+
+HRESULT takeFailure(d3dx9_test::Call call)
+{
+    return failures[static_cast<std::size_t>(call)].exchange(D3D_OK);
+}
+
+} // namespace d3dxfx
+
+namespace d3dx9_test {
+
+unsigned compilerCreations()
+{
+    return d3dxfx::compilerCreations;
+}
+
+unsigned compilations()
+{
+    return d3dxfx::compilations;
+}
+
+void resetCounts()
+{
+    d3dxfx::compilerCreations = 0;
+    d3dxfx::compilations = 0;
+}
+
+void failNextCall(Call call, HRESULT code)
+{
+    d3dxfx::failures[static_cast<std::size_t>(call)] = code;
+}
+
+unsigned lostDeviceCount(ID3DXEffect* effect)
+{
+    return d3dxfx::runtimeEffect(effect).lostDeviceCount();
+}
+
+unsigned resetDeviceCount(ID3DXEffect* effect)
+{
+    return d3dxfx::runtimeEffect(effect).resetDeviceCount();
+}
+
+std::vector<std::string> effectCalls(ID3DXEffect* effect)
+{
+    return d3dxfx::runtimeEffect(effect).calls();
+}
+
+} // namespace d3dx9_test
