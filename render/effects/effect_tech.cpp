@@ -1,6 +1,6 @@
 #include "render/effects/effect_tech.h"
 
-#include "core/file_writer.h"
+#include "render/effects/shader_cache.h"
 
 bool EffectTech::init(const char* effectName)
 {
@@ -17,6 +17,5 @@ void EffectTech::release()
 
 void EffectTech::clearShaderCache()
 {
-    core::FileWriter cache("data\\shaders.cache", false);
-    cache.close();
+    ShaderCache::clear(ShaderCache::fileName);
 }
