@@ -46,10 +46,14 @@ bool Effect::compileTech(std::int32_t& handle, bool compile)
 
     static ProfileRecord* const record = Profiler::createRecord("Effect::compileTech");
     LoadProfileScope scope(record, "Effect::compileTech");
-    const std::int32_t i = variantCount++;
+    const std::int32_t i = variantCount;
+    if (!techs[i].init(name.c_str())) {
+        QEL::logLine("ERROR", "cant compile tech in effect ", name, ": all effect slots are in use");
+        return false;
+    }
+    ++variantCount;
     decodeVariant(handle, variants[i]);
     handle = i;
-    techs[i].init(name.c_str());
     if (!compile)
         return true;
     for (std::int32_t c = 0; c < compileCount; ++c) {

@@ -1,15 +1,21 @@
 #include "render/effects/effect_tech.h"
 
-#include "core/file_writer.h"
+#include "render/effects/effect_slots.h"
+#include "render/effects/shader_cache.h"
 
 bool EffectTech::init(const char* effectName)
 {
+    slot = EffectSlots::take(this);
+    if (slot < 0)
+        return false;
     name = effectName;
     return true;
 }
 
 void EffectTech::release()
 {
+    if (slot >= 0)
+        EffectSlots::free(slot);
     name.clear();
     slot = -1;
     compiled = false;
@@ -17,6 +23,5 @@ void EffectTech::release()
 
 void EffectTech::clearShaderCache()
 {
-    core::FileWriter cache("data\\shaders.cache", false);
-    cache.close();
+    ShaderCache::clear(ShaderCache::fileName);
 }

@@ -13,7 +13,8 @@ public:
     EffectTech(const EffectTech&) = delete;
     EffectTech& operator=(const EffectTech&) = delete;
 
-    // Names the variant after its effect. Always true.
+    // Names the variant after its effect and takes an entry of the effect slot table; false (and
+    // nothing changed) when the table is full.
     bool init(const char* effectName);
     // Back to the state of a new object.
     void release();

@@ -1,7 +1,10 @@
 // Compiling variants: each compile statement becomes a combo of defines; equal combos share one
 // compilation, new ones are compiled with the pins added.
 
+#include "render/effects/effect_slots.h"
 #include "tests/render/effects/effect_fixture.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,25 @@ TEST_F(EffectCompile, MoreThanSixteenDefinesWithThePinsFail)
     EXPECT_TRUE(full->compileTech(handle, true));
     ASSERT_EQ(compiler.calls.size(), 1u);
     EXPECT_EQ(compiler.calls[0].defines.size(), 16u);
+}
+
+TEST_F(EffectCompile, AFullSlotTableFailsTheVariant)
+{
+    ASSERT_TRUE(effect);
+    std::vector<std::unique_ptr<EffectTech>> fillers;
+    while (EffectSlots::count() < EffectSlots::capacity) {
+        fillers.push_back(std::make_unique<EffectTech>());
+        ASSERT_TRUE(fillers.back()->init("filler"));
+    }
+    std::int32_t handle = -1;
+    EXPECT_FALSE(effect->compileTech(handle, true));
+    EXPECT_EQ(log.messages().back(), "cant compile tech in effect fx: all effect slots are in use");
+    EXPECT_EQ(effect->variantCount, 0);
+    EXPECT_TRUE(compiler.calls.empty());
+
+    fillers.clear();
+    EXPECT_TRUE(effect->compileTech(handle, true));
+    EXPECT_EQ(handle, 0);
 }
 
 } // namespace
