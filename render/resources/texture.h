@@ -33,7 +33,7 @@ D3DFORMAT d3dFormatOf(TextureFormat format);
 
 class CTexture : public Resource {
 public:
-    // Mip spec bit: the low four bits are the level count (0: a full chain).
+    // Bit of mipSpec: when set, the low four bits are the level count (0: a full chain).
     static constexpr std::uint32_t mipCountGiven = 0x10;
 
     // Load mode, managed pool.
@@ -47,7 +47,7 @@ public:
     void unload() override;
     const char* getDefaultName() const override { return "white.dds"; }
 
-    // Width, height, format, usage and mip spec are equal (mode and pool are not compared).
+    // Width, height, format, usage and mipSpec are equal (mode and pool are not compared).
     bool isSameDesc(const CTexture& other) const;
     // 0 2D, 1 volume, 2 cube, 3 anything else or no texture.
     std::uint32_t getKind() const;
