@@ -11,19 +11,7 @@ namespace {
 using namespace d3d9_testing;
 using d3d9_test::Shader;
 
-class ShaderTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        D3DPRESENT_PARAMETERS params = windowedParameters();
-        IDirect3DDevice9* device = nullptr;
-        ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window(), hardwareFlags, &params, &device), D3D_OK);
-        device_.reset(device);
-    }
-
-    Ref<IDirect3D9> d3d_ = sampleRuntime("modern_desktop.d3d9");
-    Ref<IDirect3DDevice9> device_;
-};
+using ShaderTest = SampleDeviceTest;
 
 // One register set of one kind: its size and its setter/getter pair, writing the value 7.
 struct RegisterCase {
