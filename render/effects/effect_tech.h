@@ -1,14 +1,57 @@
 #pragma once
 
-// One instantiated variant of an effect: what the effect table keeps of it. Its compiled effects come
-// from the variant compiler (variant_compiler.h).
+// One compiled variant of an effect. It holds up to four D3DX techniques, one per pass type, each
+// taken from an effect compiled with the variant's macros (or shared with an earlier variant whose
+// compile inputs were the same). For each technique it keeps the shader constant tables of its passes
+// and a binding of every shader parameter the technique uses, so that the render queue can begin a
+// technique, step through its passes and upload parameter values by scope without looking names up.
+// The D3DX objects live in the variant's entry of the effect slot table (effect_slots.h).
+
+#include "platform/d3dx9/effect/d3dx9_effect.h"
+#include "render/effects/effect_define.h"
+#include "render/queue/render_queue_entry.h"
 
 #include <cstdint>
 #include <string>
 
+class EffectBinding;
+class Lexer;
+struct Material;
+
+// The pass types, in the order of their technique names "Opaque", "Transparent", "Shadowcast",
+// "Deffered"; `none` is no pass type.
+namespace PassType {
+inline constexpr std::uint32_t count = 4;
+inline constexpr std::uint32_t none = 4;
+// The technique name of a pass type below `count`.
+const char* name(std::uint32_t passType);
+} // namespace PassType
+
 class EffectTech {
 public:
-    EffectTech() = default;
+    static constexpr std::uint32_t maxPasses = 3;
+    static constexpr std::uint32_t scopeCount = 3;
+    static constexpr std::uint32_t maxIdsPerScope = 32;
+    // Gathered values of one parameter for one instanced draw.
+    static constexpr std::uint32_t maxBatchBytes = 4096;
+
+    // One shader parameter used by one technique.
+    struct Binding {
+        D3DXHANDLE handle;      // the parameter in the effect
+        std::uint16_t idIndex;  // position of the parameter's id in `ids` of its scope
+        std::uint16_t elements; // array elements, 0 for a parameter that is no array
+        D3DXHANDLE vsConst[maxPasses]; // per pass: the constant of that name in the vertex shader
+        D3DXHANDLE psConst[maxPasses]; // and in the pixel shader
+        D3DXHANDLE vsSize[maxPasses];  // the constants named "<name>Size"
+        D3DXHANDLE psSize[maxPasses];
+    };
+
+    struct BindingGroup {
+        std::uint32_t count;
+        Binding* first;
+    };
+
+    EffectTech();
     ~EffectTech() { release(); }
     EffectTech(const EffectTech&) = delete;
     EffectTech& operator=(const EffectTech&) = delete;
@@ -16,13 +59,75 @@ public:
     // Names the variant after its effect and takes an entry of the effect slot table; false (and
     // nothing changed) when the table is full.
     bool init(const char* effectName);
-    // Back to the state of a new object.
+    // Frees the bindings and the slot: back to the state of a new object.
     void release();
 
+    // Compiles the variant from the text of `source` from its read position on, with the defines
+    // and the '+' tokens of effectName as macros; each pass type taken from the compiled effect is
+    // appended to outPassTypes (count in *outPassTypeCount). False after "ERROR" lines.
+    bool compile(const Lexer& source, const EffectDefine* defines, std::uint32_t count,
+                 std::uint32_t* outPassTypes, std::uint32_t* outPassTypeCount, const char* effectName);
+    // Takes the listed pass types this variant still lacks from another variant's slot.
+    bool shareFrom(std::uint32_t otherSlot, const std::uint32_t* passTypes, std::uint32_t count);
+
+    // Drawing, on the pass type begun.
+    bool begin(std::uint32_t passType);
+    void end();
+    bool beginPass(std::uint32_t pass);
+    void endPass();
+    void commitChanges();
+
+    // Parameter uploads by scope; the pass type must be one the variant has a technique for. The
+    // instance uploads write the shader constants of the pass begun.
+    void setGlobalParams(std::uint32_t passType);
+    void setMaterialParams(std::uint32_t passType, const Material* material);
+    void setInstanceParams(std::uint32_t passType, const EffectBinding* binding);
+    void setInstanceParamsArray(const RenderQueue::Entry* first, const RenderQueue::Entry* end,
+                                std::uint32_t passType);
+
+    // The largest element count among the binding's instance values that the pass type's technique
+    // uses; 0 when it has no technique for the pass type or uses none.
+    std::uint32_t maxInstanceElements(const EffectBinding* binding, std::uint32_t passType) const;
+    // Bindings by technique index (not pass type).
+    std::uint32_t getBindingCount(std::uint32_t technique, std::uint32_t scope) const;
+    void getBinding(Binding& out, std::uint32_t technique, std::uint32_t scope, std::uint32_t i) const;
+
+    // Annotations of the pass type's technique; 0, 0.0 or false when it has none of that name.
+    int getAnnotationInt(const char* name, std::uint32_t passType) const;
+    float getAnnotationFloat(const char* name, std::uint32_t passType) const;
+    bool getAnnotationBool(const char* name, std::uint32_t passType) const;
+
+    // The pass type of that technique name, PassType::none when none.
+    static std::uint32_t passTypeByName(const char* name);
+
+    // The effect pool every compiled effect is created in; null when none.
+    static void createSharedPool();
+    static void releaseSharedPool();
+    static ID3DXEffectPool* sharedPool();
+    // OnLostDevice / OnResetDevice on every effect of every slot.
+    static void onLostDeviceAll();
+    static void onResetDeviceAll();
+    // Adds "techs/f" (passes begun since the last report) when a statistics page is current, and
+    // starts counting again.
+    static void reportFrameStats();
     // Empties the shader cache file "data\shaders.cache".
     static void clearShaderCache();
 
     std::string name;
+    std::uint32_t techCount = 0;
+    std::int32_t techOfPassType[PassType::count];
+    std::uint32_t passCount[PassType::count];
     std::int32_t slot = -1; // entry in the effect slot table, -1 when none
+    std::uint32_t idCount[scopeCount];
+    std::uint32_t ids[scopeCount][maxIdsPerScope];
+    BindingGroup bindings[PassType::count][scopeCount];
+    std::uint32_t curPassType = PassType::none;
+    std::int32_t curPass = -1;
     bool compiled = false;
+
+private:
+    // Fills the constant tables and bindings of a pass type whose slot entries are filled.
+    bool setupTech(std::uint32_t passType);
+    ID3DXEffect* effectOf(std::uint32_t passType) const;
+    D3DXHANDLE techniqueOf(std::uint32_t passType) const;
 };
