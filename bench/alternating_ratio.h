@@ -19,8 +19,23 @@ double secondsOf(Work work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Counters "<measuredName>_ms", "<baselineName>_ms" and "ratio", and a label saying whether the
-// ratio stays within the one allowed.
+// Counters "<measuredName>_ms", "<baselineName>_ms" (per iteration) and "ratio" of the two
+// totals, and a label saying whether the ratio stays within the one allowed.
+inline void reportRatio(benchmark::State& state, double measuredTime, double baselineTime, double allowed,
+                        const std::string& measuredName, const std::string& baselineName)
+{
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters[measuredName + "_ms"] = 1000 * measuredTime / iterations;
+    state.counters[baselineName + "_ms"] = 1000 * baselineTime / iterations;
+    state.counters["ratio"] = measuredTime / baselineTime;
+    char label[64];
+    std::snprintf(label, sizeof label, "%s the allowed ratio %g",
+                  measuredTime > allowed * baselineTime ? "OVER" : "within", allowed);
+    state.SetLabel(label);
+}
+
+// Times the measured work and the baseline alternately in each iteration; reportRatio's
+// counters and label.
 template <class Measured, class Baseline>
 void compareAlternately(benchmark::State& state, Measured measured, Baseline baseline, double allowed,
                         const std::string& measuredName, const std::string& baselineName)
@@ -31,14 +46,7 @@ void compareAlternately(benchmark::State& state, Measured measured, Baseline bas
         measuredTime += secondsOf(measured);
         baselineTime += secondsOf(baseline);
     }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters[measuredName + "_ms"] = 1000 * measuredTime / iterations;
-    state.counters[baselineName + "_ms"] = 1000 * baselineTime / iterations;
-    state.counters["ratio"] = measuredTime / baselineTime;
-    char label[64];
-    std::snprintf(label, sizeof label, "%s the allowed ratio %g",
-                  measuredTime > allowed * baselineTime ? "OVER" : "within", allowed);
-    state.SetLabel(label);
+    reportRatio(state, measuredTime, baselineTime, allowed, measuredName, baselineName);
 }
 
 } // namespace bench

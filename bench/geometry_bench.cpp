@@ -3,8 +3,9 @@
 // of 4 vertices and 6 indices) through the vertex and index pools, and then makes the same
 // device draws from one pre-filled buffer. Both are timed in the same run, on the Direct3D
 // stand-in with its draw record off, in thread CPU time; the "ratio" counter is pool time /
-// device time.
+// device time, and the label says whether it stays within 2.
 
+#include "bench/alternating_ratio.h"
 #include "d3dapp/framework_globals.h"
 #include "platform/d3d9/d3d9_test.h"
 #include "render/geometry/decl_cache.h"
@@ -156,7 +157,7 @@ double threadSeconds()
 }
 
 template <class Frame>
-double secondsOf(Frame&& frame)
+double cpuSecondsOf(Frame&& frame)
 {
     const double start = threadSeconds();
     frame();
@@ -170,15 +171,14 @@ void BM_PoolGeometryAgainstDirectDraws(benchmark::State& state)
     double poolSeconds = 0;
     double directSeconds = 0;
     for (auto _ : state) {
-        const double pools = secondsOf(drawThroughPools);
-        directSeconds += secondsOf([&] { direct.frame(); });
+        const double pools = cpuSecondsOf(drawThroughPools);
+        directSeconds += cpuSecondsOf([&] { direct.frame(); });
         poolSeconds += pools;
         state.SetIterationTime(pools);
     }
     if (d3d9_test::drawCounters(g_d3dDevice).draws != 2 * geometriesPerFrame * state.iterations())
         state.SkipWithError("a draw was refused");
-    state.counters["direct_ms"] = directSeconds * 1000 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = poolSeconds / directSeconds;
+    bench::reportRatio(state, poolSeconds, directSeconds, 2, "pools", "direct");
 }
 
 BENCHMARK(BM_PoolGeometryAgainstDirectDraws)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -12,26 +12,9 @@ const PrimitiveKindRow primitiveKinds[6] = {
     {3, D3DPT_TRIANGLELIST, 3, 0},  {4, D3DPT_TRIANGLESTRIP, 1, 2}, {5, D3DPT_TRIANGLEFAN, 1, 2},
 };
 
-std::uint32_t Geometry::primitivesOf(std::uint32_t kind, std::uint32_t elements)
-{
-    if (kind >= std::size(primitiveKinds))
-        return 0;
-    const PrimitiveKindRow& row = primitiveKinds[kind];
-    // Divisions by the constants 2 and 3 compile to multiplications.
-    const std::uint32_t whole = row.divisor == 3 ? elements / 3 : row.divisor == 2 ? elements / 2 : elements;
-    return whole > row.minus ? whole - row.minus : 0;
-}
-
-Geometry::Geometry(std::uint32_t primitiveKind) : kind(primitiveKind) {}
-
 Geometry::Geometry(const Geometry& other) : Geometry(other.kind)
 {
     *this = other;
-}
-
-Geometry::~Geometry()
-{
-    clear();
 }
 
 Geometry& Geometry::operator=(const Geometry& other)
@@ -117,12 +100,6 @@ void Geometry::clear()
     releaseStreams();
 }
 
-bool Geometry::poolsHaveData() const
-{
-    return std::all_of(streams, streams + streamCount, [](const VertexPool* pool) { return pool->hasData(); }) &&
-           (indexPool == nullptr || indexPool->hasData());
-}
-
 bool Geometry::bind()
 {
     if (declaration == nullptr && DeclCache::findOrCreate(this) == nullptr)
@@ -131,9 +108,9 @@ bool Geometry::bind()
         return false;
     g_d3dDevice->SetVertexDeclaration(declaration->declaration);
     for (std::uint32_t i = 0; i < streamCount; ++i)
-        streams[i]->bind();
+        VertexPools::detail::table.bindPresent(*streams[i]);
     if (indexPool != nullptr)
-        indexPool->bind();
+        IndexPools::detail::table.bindPresent(*indexPool);
     return true;
 }
 

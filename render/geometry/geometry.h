@@ -9,6 +9,7 @@
 #include "render/geometry/vertex_pools.h"
 
 #include <cstdint>
+#include <iterator>
 
 struct DeclCacheEntry;
 
@@ -26,11 +27,17 @@ class Geometry {
 public:
     static constexpr std::uint32_t maxStreams = 4;
 
-    explicit Geometry(std::uint32_t primitiveKind);
+    explicit Geometry(std::uint32_t primitiveKind) : kind(primitiveKind) {}
     Geometry(const Geometry& other);
     // A copy that holds its own references.
     Geometry& operator=(const Geometry& other);
-    ~Geometry();
+    // Inline, releases included: a geometry may live for a single draw.
+    ~Geometry()
+    {
+        IndexPools::releasePool(indexPool);
+        for (std::uint32_t i = 0; i < streamCount; ++i)
+            VertexPools::releasePool(streams[i]);
+    }
 
     // Holds the pool (null: none) instead of the current one; start and min index become 0.
     void setIndexPool(IndexPool* pool);
@@ -55,7 +62,15 @@ public:
     // Index-buffer key + 256 x vertex-buffer key.
     std::uint16_t sortKey() const { return static_cast<std::uint16_t>(indexBufferKey + 256 * vertexBufferKey); }
     // n / divisor - minus of the kind, at least 0.
-    static std::uint32_t primitivesOf(std::uint32_t kind, std::uint32_t elements);
+    static std::uint32_t primitivesOf(std::uint32_t kind, std::uint32_t elements)
+    {
+        if (kind >= std::size(primitiveKinds))
+            return 0;
+        const PrimitiveKindRow& row = primitiveKinds[kind];
+        // Divisions by the constants 2 and 3 compile to multiplications.
+        const std::uint32_t whole = row.divisor == 3 ? elements / 3 : row.divisor == 2 ? elements / 2 : elements;
+        return whole > row.minus ? whole - row.minus : 0;
+    }
 
     std::uint32_t kind;
     IndexPool* indexPool = nullptr;
@@ -71,5 +86,13 @@ public:
     std::uint8_t vertexBufferKey = 0;
 
 private:
-    bool poolsHaveData() const;
+    // Whether every pool's Direct3D buffer exists; bind and draw ask before any device call.
+    bool poolsHaveData() const
+    {
+        for (std::uint32_t i = 0; i < streamCount; ++i) {
+            if (!streams[i]->hasData())
+                return false;
+        }
+        return indexPool == nullptr || indexPool->hasData();
+    }
 };

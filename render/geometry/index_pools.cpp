@@ -3,70 +3,33 @@
 #include "core/debug_stats.h"
 #include "core/file_writer.h"
 
-namespace {
-
-struct IndexPoolTraits {
-    using Pool = IndexPool;
-    using Entry = IndexBufferEntry;
-    using D3DBuffer = IDirect3DIndexBuffer9;
-
-    static constexpr std::uint32_t capacity = IndexPools::bufferIndices;
-    static constexpr std::uint32_t bytesPerUnit = 2;
-    static constexpr std::size_t maxBuffers = 256;
-    static constexpr std::size_t maxPools = 4096;
-    static constexpr PoolMessages messages{"Failed to create ib",
-                                           "!!!!Failed to recreate index buffer",
-                                           "Failed to unlock ib",
-                                           "!!!Some index pools were not cleared",
-                                           "!!!Some index buffers were not cleared",
-                                           "index"};
-
-    static std::uint32_t& start(Pool& pool) { return pool.firstIndex; }
-    static std::uint32_t& count(Pool& pool) { return pool.indexCount; }
-    static std::uint32_t& extent(Pool& pool) { return pool.indexCount; }
-    static std::uint64_t units(const Pool&, std::uint64_t indices) { return indices; }
-
-    static void fillDesc(Entry& buffer, bool dynamic)
-    {
-        buffer.desc = {D3DFMT_INDEX16, D3DRTYPE_INDEXBUFFER,
-                       dynamic ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : D3DUSAGE_WRITEONLY,
-                       dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED, capacity * bytesPerUnit};
-    }
-
-    static HRESULT create(IDirect3DDevice9* device, Entry& buffer)
-    {
-        const D3DINDEXBUFFER_DESC& desc = buffer.desc;
-        return device->CreateIndexBuffer(desc.Size, desc.Usage, desc.Format, desc.Pool, &buffer.buffer, nullptr);
-    }
-
-    static void bind(IDirect3DDevice9* device, const Pool& pool) { device->SetIndices(pool.buffer->buffer); }
-};
-
-PoolTable<IndexPoolTraits> table;
-
-} // namespace
-
-void* IndexPool::lock(std::uint32_t count, std::uint32_t start)
-{
-    return table.lock(*this, count, start);
-}
-
-void IndexPool::unlock()
-{
-    table.unlock(*this);
-}
-
-bool IndexPool::bind() const
-{
-    return table.bind(*this);
-}
-
 bool IndexPool::reportMissingBuffer() const
 {
-    return table.hasData(*this);
+    return IndexPools::detail::table.hasData(*this);
 }
 
 namespace IndexPools {
+
+namespace detail {
+
+PoolTable<PoolTraits> table;
+
+void PoolTraits::fillDesc(Entry& buffer, bool dynamic)
+{
+    buffer.desc = {D3DFMT_INDEX16, D3DRTYPE_INDEXBUFFER,
+                   dynamic ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : D3DUSAGE_WRITEONLY,
+                   dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED, capacity * bytesPerUnit};
+}
+
+HRESULT PoolTraits::create(IDirect3DDevice9* device, Entry& buffer)
+{
+    const D3DINDEXBUFFER_DESC& desc = buffer.desc;
+    return device->CreateIndexBuffer(desc.Size, desc.Usage, desc.Format, desc.Pool, &buffer.buffer, nullptr);
+}
+
+} // namespace detail
+
+using detail::table;
 
 IndexPool* allocStatic(std::uint32_t count)
 {
@@ -76,11 +39,6 @@ IndexPool* allocStatic(std::uint32_t count)
 IndexPool* allocDynamic()
 {
     return table.allocDynamic(IndexPool{});
-}
-
-void releasePool(IndexPool* pool)
-{
-    table.releasePool(pool);
 }
 
 void init()

@@ -7,6 +7,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "render/geometry/pool_table.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace core {
@@ -27,11 +28,11 @@ struct IndexPool {
 
     // Memory for count indices: a dynamic pool's next ring range, or a static pool's indices
     // from start on (count 0: to the pool's end); null when that cannot be had.
-    void* lock(std::uint32_t count, std::uint32_t start);
-    void unlock();
+    inline void* lock(std::uint32_t count, std::uint32_t start);
+    inline void unlock();
     // SetIndices with the pool's buffer; false, without device call, when its Direct3D buffer
     // is missing.
-    bool bind() const;
+    inline bool bind() const;
     // Whether the pool's Direct3D buffer exists (it is missing between the halves of a reset, or
     // after its re-creation failed); the first miss of a buffer is logged at "WARNING".
     bool hasData() const { return buffer->buffer != nullptr || reportMissingBuffer(); }
@@ -51,7 +52,7 @@ inline constexpr std::uint32_t bufferIndices = 65536;
 // A static pool of count indices, or null (after an ERROR line when it exceeds a buffer).
 IndexPool* allocStatic(std::uint32_t count);
 IndexPool* allocDynamic();
-void releasePool(IndexPool* pool);
+inline void releasePool(IndexPool* pool);
 
 void init();
 void beforeReset();
@@ -62,3 +63,59 @@ void reportFrameStats();
 void dump(core::FileWriter* out);
 
 } // namespace IndexPools
+
+// The pool table behind IndexPool and IndexPools, here so that the locks, binds and releases
+// made for every draw compile inline; code outside render/geometry goes through
+// IndexPool and IndexPools.
+namespace IndexPools::detail {
+
+struct PoolTraits {
+    using Pool = IndexPool;
+    using Entry = IndexBufferEntry;
+    using D3DBuffer = IDirect3DIndexBuffer9;
+
+    static constexpr std::uint32_t capacity = bufferIndices;
+    static constexpr std::uint32_t bytesPerUnit = 2;
+    static constexpr std::size_t maxBuffers = 256;
+    static constexpr std::size_t maxPools = 4096;
+    static constexpr PoolMessages messages{"Failed to create ib",
+                                           "!!!!Failed to recreate index buffer",
+                                           "Failed to unlock ib",
+                                           "!!!Some index pools were not cleared",
+                                           "!!!Some index buffers were not cleared",
+                                           "index"};
+
+    static std::uint32_t& start(Pool& pool) { return pool.firstIndex; }
+    static std::uint32_t& count(Pool& pool) { return pool.indexCount; }
+    static std::uint32_t& extent(Pool& pool) { return pool.indexCount; }
+    static std::uint64_t units(const Pool&, std::uint64_t indices) { return indices; }
+
+    static void fillDesc(Entry& buffer, bool dynamic);
+    static HRESULT create(IDirect3DDevice9* device, Entry& buffer);
+
+    static void bind(IDirect3DDevice9* device, const Pool& pool) { device->SetIndices(pool.buffer->buffer); }
+};
+
+extern PoolTable<PoolTraits> table;
+
+} // namespace IndexPools::detail
+
+void* IndexPool::lock(std::uint32_t count, std::uint32_t start)
+{
+    return IndexPools::detail::table.lock(*this, count, start);
+}
+
+void IndexPool::unlock()
+{
+    IndexPools::detail::table.unlock(*this);
+}
+
+bool IndexPool::bind() const
+{
+    return IndexPools::detail::table.bind(*this);
+}
+
+void IndexPools::releasePool(IndexPool* pool)
+{
+    detail::table.releasePool(pool);
+}

@@ -170,9 +170,16 @@ public:
     {
         if (!hasDeviceBuffer(*pool.buffer))
             return false;
+        bindPresent(pool);
+        return true;
+    }
+
+    // Binds a pool whose Direct3D buffer the caller has just found present, so that a geometry
+    // checks each of its buffers once per bind.
+    void bindPresent(const Pool& pool)
+    {
         Traits::bind(g_d3dDevice, pool);
         ++binds_;
-        return true;
     }
 
     // Whether the pool's Direct3D buffer exists; the first miss of a buffer is logged.

@@ -7,55 +7,6 @@
 
 namespace {
 
-struct VertexPoolTraits {
-    using Pool = VertexPool;
-    using Entry = VertexBufferEntry;
-    using D3DBuffer = IDirect3DVertexBuffer9;
-
-    static constexpr std::uint32_t capacity = VertexPools::bufferBytes;
-    static constexpr std::uint32_t bytesPerUnit = 1;
-    static constexpr std::size_t maxBuffers = 256;
-    static constexpr std::size_t maxPools = 8192;
-    static constexpr PoolMessages messages{"Failed to create vb",
-                                           "!!!!Failed to recreate vb",
-                                           "Failed to unlock vb",
-                                           "!!!Some vertex pools were not cleared",
-                                           "!!!Some vertex buffers were not cleared",
-                                           "vertex"};
-
-    static std::uint32_t& start(Pool& pool) { return pool.offset; }
-    static std::uint32_t& count(Pool& pool) { return pool.vertexCount; }
-    static std::uint32_t& extent(Pool& pool) { return pool.bytes; }
-    static std::uint64_t units(const Pool& pool, std::uint64_t vertices)
-    {
-        return vertices * VertexPools::getStride(pool.layout);
-    }
-
-    static void fillDesc(Entry& buffer, bool dynamic)
-    {
-        buffer.desc = {D3DFMT_VERTEXDATA,
-                       D3DRTYPE_VERTEXBUFFER,
-                       dynamic ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : D3DUSAGE_WRITEONLY,
-                       dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED,
-                       capacity,
-                       0};
-    }
-
-    static HRESULT create(IDirect3DDevice9* device, Entry& buffer)
-    {
-        const D3DVERTEXBUFFER_DESC& desc = buffer.desc;
-        return device->CreateVertexBuffer(desc.Size, desc.Usage, desc.FVF, desc.Pool, &buffer.buffer, nullptr);
-    }
-
-    static void bind(IDirect3DDevice9* device, const Pool& pool)
-    {
-        const VertexLayout& layout = *VertexPools::getLayout(pool.layout);
-        device->SetStreamSource(layout.stream, pool.buffer->buffer, pool.offset, layout.stride);
-    }
-};
-
-PoolTable<VertexPoolTraits> table;
-
 std::array<int, VertexPools::builtinCount> builtins = {-1, -1, -1, -1};
 
 VertexLayout builtinLayout(std::initializer_list<VertexElement> elements)
@@ -81,24 +32,9 @@ bool isRegistered(int handle)
 
 } // namespace
 
-void* VertexPool::lock(std::uint32_t count, std::uint32_t start)
-{
-    return table.lock(*this, count, start);
-}
-
-void VertexPool::unlock()
-{
-    table.unlock(*this);
-}
-
-bool VertexPool::bind() const
-{
-    return table.bind(*this);
-}
-
 bool VertexPool::reportMissingBuffer() const
 {
-    return table.hasData(*this);
+    return VertexPools::detail::table.hasData(*this);
 }
 
 const VertexLayout* VertexPool::getLayout() const
@@ -109,6 +45,30 @@ const VertexLayout* VertexPool::getLayout() const
 namespace VertexPools {
 
 LayoutTable layoutTable;
+
+namespace detail {
+
+PoolTable<PoolTraits> table;
+
+void PoolTraits::fillDesc(Entry& buffer, bool dynamic)
+{
+    buffer.desc = {D3DFMT_VERTEXDATA,
+                   D3DRTYPE_VERTEXBUFFER,
+                   dynamic ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : D3DUSAGE_WRITEONLY,
+                   dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED,
+                   capacity,
+                   0};
+}
+
+HRESULT PoolTraits::create(IDirect3DDevice9* device, Entry& buffer)
+{
+    const D3DVERTEXBUFFER_DESC& desc = buffer.desc;
+    return device->CreateVertexBuffer(desc.Size, desc.Usage, desc.FVF, desc.Pool, &buffer.buffer, nullptr);
+}
+
+} // namespace detail
+
+using detail::table;
 
 int findLayout(const VertexLayout& layout)
 {
@@ -159,11 +119,6 @@ VertexPool* allocDynamic(int layout)
         return nullptr;
     }
     return table.allocDynamic(poolOf(layout));
-}
-
-void releasePool(VertexPool* pool)
-{
-    table.releasePool(pool);
 }
 
 void init()

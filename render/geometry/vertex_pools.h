@@ -9,6 +9,7 @@
 #include "render/geometry/vertex_layout.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace core {
@@ -31,11 +32,11 @@ struct VertexPool {
 
     // Memory for count vertices: a dynamic pool's next ring range, or a static pool's vertices
     // from start on (count 0: to the pool's end); null when that cannot be had.
-    void* lock(std::uint32_t count, std::uint32_t start);
-    void unlock();
+    inline void* lock(std::uint32_t count, std::uint32_t start);
+    inline void unlock();
     // SetStreamSource on the layout's stream; false, without device call, when the pool's
     // Direct3D buffer is missing.
-    bool bind() const;
+    inline bool bind() const;
     // Whether the pool's Direct3D buffer exists (it is missing between the halves of a reset, or
     // after its re-creation failed); the first miss of a buffer is logged at "WARNING".
     bool hasData() const { return buffer->buffer != nullptr || reportMissingBuffer(); }
@@ -88,7 +89,7 @@ inline std::uint32_t getStride(int handle)
 VertexPool* allocStatic(int layout, std::uint32_t count);
 // A dynamic pool, or null.
 VertexPool* allocDynamic(int layout);
-void releasePool(VertexPool* pool);
+inline void releasePool(VertexPool* pool);
 
 void init();
 void beforeReset();
@@ -99,3 +100,63 @@ void reportFrameStats();
 void dump(core::FileWriter* out);
 
 } // namespace VertexPools
+
+// The pool table behind VertexPool and VertexPools, here so that the locks, binds and releases
+// made for every draw compile inline; code outside render/geometry goes through
+// VertexPool and VertexPools.
+namespace VertexPools::detail {
+
+struct PoolTraits {
+    using Pool = VertexPool;
+    using Entry = VertexBufferEntry;
+    using D3DBuffer = IDirect3DVertexBuffer9;
+
+    static constexpr std::uint32_t capacity = bufferBytes;
+    static constexpr std::uint32_t bytesPerUnit = 1;
+    static constexpr std::size_t maxBuffers = 256;
+    static constexpr std::size_t maxPools = 8192;
+    static constexpr PoolMessages messages{"Failed to create vb",
+                                           "!!!!Failed to recreate vb",
+                                           "Failed to unlock vb",
+                                           "!!!Some vertex pools were not cleared",
+                                           "!!!Some vertex buffers were not cleared",
+                                           "vertex"};
+
+    static std::uint32_t& start(Pool& pool) { return pool.offset; }
+    static std::uint32_t& count(Pool& pool) { return pool.vertexCount; }
+    static std::uint32_t& extent(Pool& pool) { return pool.bytes; }
+    static std::uint64_t units(const Pool& pool, std::uint64_t vertices) { return vertices * getStride(pool.layout); }
+
+    static void fillDesc(Entry& buffer, bool dynamic);
+    static HRESULT create(IDirect3DDevice9* device, Entry& buffer);
+
+    static void bind(IDirect3DDevice9* device, const Pool& pool)
+    {
+        const VertexLayout& layout = *getLayout(pool.layout);
+        device->SetStreamSource(layout.stream, pool.buffer->buffer, pool.offset, layout.stride);
+    }
+};
+
+extern PoolTable<PoolTraits> table;
+
+} // namespace VertexPools::detail
+
+void* VertexPool::lock(std::uint32_t count, std::uint32_t start)
+{
+    return VertexPools::detail::table.lock(*this, count, start);
+}
+
+void VertexPool::unlock()
+{
+    VertexPools::detail::table.unlock(*this);
+}
+
+bool VertexPool::bind() const
+{
+    return VertexPools::detail::table.bind(*this);
+}
+
+void VertexPools::releasePool(VertexPool* pool)
+{
+    detail::table.releasePool(pool);
+}
