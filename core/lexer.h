@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class Lexer {
 public:
@@ -46,6 +47,10 @@ public:
     int LineDelta() const { return line - lastLine; }
     bool ErrorSeen() const { return errorSeen; }
     void SavePosition(LexerPosition& out) const;
+    // The name the text was loaded under.
+    const std::string& Name() const { return name; }
+    // The text from the read position to the end of the buffer.
+    std::string_view RemainingText() const { return {position, std::size_t(end - position)}; }
     void RestorePosition(const LexerPosition& saved);
 
     // The text of the first entry of the current table with that id, or "unkown punctuation".

@@ -64,10 +64,14 @@ public:
         std::uint32_t flags[maxCompileFlags];
     };
 
+    // One compilation of a compile statement's defines. The combo keeps a reference of its own on
+    // the compiled effect and lists every pass type that effect has, so that a variant sharing it
+    // can take any pass type it still lacks, whichever variant compiled it first.
     struct Combo {
         EffectTech* owner;
+        ID3DXEffect* effect; // null when the compilation failed
         std::uint32_t passTypeCount;
-        std::uint32_t passTypes[4];
+        std::uint32_t passTypes[PassType::count];
         std::uint32_t source;
         std::uint32_t defineCount;
         EffectDefine defines[maxDefines];

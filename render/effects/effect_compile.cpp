@@ -5,7 +5,6 @@
 #include "core/log_stream.h"
 #include "core/profiler.h"
 #include "render/effects/effect.h"
-#include "render/effects/variant_compiler.h"
 
 namespace {
 
@@ -94,23 +93,28 @@ bool Effect::compileStatement(const Compile& c, std::int32_t i)
         return false;
     }
 
-    VariantCompiler* compiler = VariantCompiler::installed();
     for (std::int32_t k = 0; k < comboCount; ++k) {
         const Combo& combo = combos[k];
         if (combo.source == c.source && combo.defineCount == list.count &&
             EffectDefine::sameList(combo.defines, list.defines, list.count))
-            return compiler && compiler->shareFrom(techs[i], *combo.owner, combo.passTypes, combo.passTypeCount);
+            return techs[i].shareFrom(combo.effect, combo.passTypes, combo.passTypeCount);
     }
 
     // At most four statements per variant and 64 variants: the combos never outgrow their table.
     Combo& combo = combos[comboCount++];
     combo.owner = &techs[i];
+    combo.effect = nullptr;
     combo.passTypeCount = 0;
     combo.source = c.source;
     combo.defineCount = list.count;
     std::copy(list.defines, list.defines + list.count, combo.defines);
     for (std::int32_t p = 0; p < pinCount; ++p)
         list.add(pins[p], FxFlags::globalState(pins[p])->code);
-    return compiler && compiler->compile(techs[i], sources[c.source].lexer, list.defines, list.count, combo.passTypes,
-                                         &combo.passTypeCount, name.c_str());
+    const bool compiled = techs[i].compile(sources[c.source].lexer, list.defines, list.count, combo.passTypes,
+                                           &combo.passTypeCount, name.c_str(), &combo.effect);
+    // A combo without an effect would hand later variants no techniques as if that were a success:
+    // they compile again instead (and report their own failure).
+    if (!combo.effect)
+        --comboCount;
+    return compiled;
 }

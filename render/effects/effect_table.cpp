@@ -77,6 +77,10 @@ void Effect::reset()
         tech.release();
     for (SDDataChunk& source : sources)
         source.clear();
+    for (std::int32_t k = 0; k < comboCount; ++k) {
+        if (combos[k].effect)
+            combos[k].effect->Release();
+    }
     variantCount = compileCount = variantTotal = pinCount = dimCount = sourceCount = comboCount = 0;
     clearSlots();
 }

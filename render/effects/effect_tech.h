@@ -63,12 +63,17 @@ public:
     void release();
 
     // Compiles the variant from the text of `source` from its read position on, with the defines
-    // and the '+' tokens of effectName as macros; each pass type taken from the compiled effect is
-    // appended to outPassTypes (count in *outPassTypeCount). False after "ERROR" lines.
+    // and the '+' tokens of effectName as macros, and takes the pass types it still lacks from the
+    // compiled effect. Every pass type that effect has is appended to outPassTypes (count in
+    // *outPassTypeCount), and *outEffect gets a reference of the caller's own on it (null when none
+    // was made), so that later variants of equal compile inputs can share it. False after "ERROR"
+    // lines.
     bool compile(const Lexer& source, const EffectDefine* defines, std::uint32_t count,
-                 std::uint32_t* outPassTypes, std::uint32_t* outPassTypeCount, const char* effectName);
-    // Takes the listed pass types this variant still lacks from another variant's slot.
-    bool shareFrom(std::uint32_t otherSlot, const std::uint32_t* passTypes, std::uint32_t count);
+                 std::uint32_t* outPassTypes, std::uint32_t* outPassTypeCount, const char* effectName,
+                 ID3DXEffect** outEffect);
+    // Takes the listed pass types this variant still lacks from a compiled effect, in list order.
+    // False after an "ERROR" line when a technique does not fit the variant.
+    bool shareFrom(ID3DXEffect* effect, const std::uint32_t* passTypes, std::uint32_t count);
 
     // Drawing, on the pass type begun.
     bool begin(std::uint32_t passType);
@@ -126,7 +131,12 @@ public:
     bool compiled = false;
 
 private:
-    // Fills the constant tables and bindings of a pass type whose slot entries are filled.
+    // Makes the technique of the effect the pass type's, with a reference of the slot's own on the
+    // effect; false (and nothing changed) when setupTech refuses it.
+    bool takeTechnique(std::uint32_t passType, ID3DXEffect* effect, D3DXHANDLE technique);
+    // Fills the constant tables and bindings of a pass type whose slot entries are filled; false
+    // after an "ERROR" line, before anything is filled, when the technique has more passes or its
+    // shaders more parameters of one scope than the variant holds.
     bool setupTech(std::uint32_t passType);
     ID3DXEffect* effectOf(std::uint32_t passType) const;
     D3DXHANDLE techniqueOf(std::uint32_t passType) const;

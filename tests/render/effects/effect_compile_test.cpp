@@ -10,12 +10,11 @@
 
 namespace {
 
-using Defines = std::vector<std::pair<std::uint32_t, std::uint16_t>>;
-
 constexpr std::uint32_t SHADER_VERSION = 0, NO_ALPHA = 11, ANIMATION_TYPE = 13, AS_PLANT = 15, QUALITY = 18,
                         BLENDED = 23, VERTEX_FOG = 29;
+constexpr std::uint32_t opaque = 0, shadowcast = 2;
 
-const char* libraryText = "// shared lighting code\nfloat4 vLightDir;\n";
+const char* libraryText = "// shared lighting code\nfloat4 vLightDir;\ntechnique Shadowcast { pass P0 {} }\n";
 
 class EffectCompile : public EffectFixture {
 protected:
@@ -27,11 +26,15 @@ protected:
                               "    NO_ALPHA not_used, true {\n"
                               "      compile fx (QUALITY, NO_ALPHA, AS_PLANT);\n"
                               "      compile lighting (ANIMATION_TYPE, BLENDED);\n"
-                              "} } }",
-                              "\ntechnique Opaque {}\n")},
+                              "} } }")},
                {"lighting.lfx", libraryText}});
         effect = Effect::getEffect("fx");
         FxFlags::globalState(SHADER_VERSION)->code = 3;
+    }
+
+    ID3DXEffect* effectOf(std::int32_t variant, std::uint32_t passType) const
+    {
+        return EffectSlots::at(effect->techs[variant].slot).effect[passType];
     }
 
     Effect* effect = nullptr;
@@ -39,90 +42,93 @@ protected:
 
 struct ComboRow {
     std::vector<std::uint32_t> positions; // QUALITY, ANIMATION_TYPE, NO_ALPHA
-    // Per statement: the variant shared from (-1: compiled) and the defines compiled with.
-    std::vector<std::pair<std::int32_t, Defines>> calls;
+    // Per statement: the variant shared from (-1: compiled) and the defines compiled with, pins
+    // included, as the cache record keeps them (sorted by flag).
+    std::vector<std::pair<std::int32_t, Defines>> statements;
 };
 
-const Defines pins = {{SHADER_VERSION, 3}, {VERTEX_FOG, FxFlags::notSet}};
-
-Defines withPins(Defines defines)
-{
-    defines.insert(defines.end(), pins.begin(), pins.end());
-    return defines;
-}
+constexpr std::uint16_t pinned = 3;
 
 const ComboRow comboRows[] = {
     // A requested flag that no chosen value depends on gives no define; "not_used" gives none either.
-    {{0, 0, 0}, {{-1, withPins({{QUALITY, 0}})}, {-1, withPins({{ANIMATION_TYPE, 0}})}}},
+    {{0, 0, 0},
+     {{-1, {{SHADER_VERSION, pinned}, {QUALITY, 0}, {VERTEX_FOG, FxFlags::notSet}}},
+      {-1, {{SHADER_VERSION, pinned}, {ANIMATION_TYPE, 0}, {VERTEX_FOG, FxFlags::notSet}}}}},
     // Dependencies of the chosen value are defined when the statement requests them.
     {{1, 0, 1},
-     {{-1, withPins({{QUALITY, 2}, {NO_ALPHA, 1}, {AS_PLANT, 1}})},
-      {-1, withPins({{ANIMATION_TYPE, 0}, {BLENDED, 1}})}}},
+     {{-1, {{SHADER_VERSION, pinned}, {NO_ALPHA, 1}, {AS_PLANT, 1}, {QUALITY, 2}, {VERTEX_FOG, FxFlags::notSet}}},
+      {-1, {{SHADER_VERSION, pinned}, {ANIMATION_TYPE, 0}, {BLENDED, 1}, {VERTEX_FOG, FxFlags::notSet}}}}},
     // Equal combos share: the first statement's defines are those of variant 0.
-    {{0, 1, 0}, {{0, {}}, {-1, withPins({{ANIMATION_TYPE, 1}})}}},
+    {{0, 1, 0}, {{0, {}}, {-1, {{SHADER_VERSION, pinned}, {ANIMATION_TYPE, 1}, {VERTEX_FOG, FxFlags::notSet}}}}},
     // A dimension no statement lists changes nothing: both combos are shared.
-    {{1, 0, 0}, {{-1, withPins({{QUALITY, 2}, {AS_PLANT, 1}})}, {1, {}}}},
+    {{1, 0, 0}, {{-1, {{SHADER_VERSION, pinned}, {AS_PLANT, 1}, {QUALITY, 2}, {VERTEX_FOG, FxFlags::notSet}}}, {1, {}}}},
 };
 
 TEST_F(EffectCompile, StatementsBecomeCombosThatAreCompiledOnceAndShared)
 {
     ASSERT_NE(effect, nullptr);
+    const std::uint32_t statementPassType[] = {opaque, shadowcast};
+    const char* recordNames[] = {"fx", "fx|lighting"};
     for (std::size_t v = 0; v < std::size(comboRows); ++v) {
         const ComboRow& row = comboRows[v];
         SCOPED_TRACE(v);
-        compiler.calls.clear();
+        std::size_t record = cacheRecords().size();
         Effect::VariantDesc desc{};
         std::copy(row.positions.begin(), row.positions.end(), desc.values);
         std::int32_t handle = effect->findVariant(desc);
         ASSERT_LT(handle, 0);
         ASSERT_TRUE(effect->compileTech(handle, true));
         EXPECT_EQ(handle, std::int32_t(v));
-        ASSERT_EQ(compiler.calls.size(), row.calls.size());
-        for (std::size_t c = 0; c < row.calls.size(); ++c) {
-            const RecordingCompiler::Call& call = compiler.calls[c];
-            const auto& [sharedFrom, defines] = row.calls[c];
-            EXPECT_EQ(call.tech, &effect->techs[v]);
+        const std::vector<CacheRecord> records = cacheRecords();
+        for (std::size_t c = 0; c < row.statements.size(); ++c) {
+            const auto& [sharedFrom, defines] = row.statements[c];
+            const std::uint32_t passType = statementPassType[c];
+            EXPECT_EQ(effect->techs[v].techOfPassType[passType], std::int32_t(c)) << "statement order";
             if (sharedFrom >= 0) {
-                EXPECT_EQ(call.owner, &effect->techs[sharedFrom]);
-                EXPECT_EQ(call.passTypes, compiler.supplied) << "the owner's pass types";
+                EXPECT_EQ(effectOf(handle, passType), effectOf(sharedFrom, passType));
                 continue;
             }
-            EXPECT_EQ(call.owner, nullptr);
-            EXPECT_EQ(call.defines, defines);
-            EXPECT_EQ(call.source, c == 0 ? "\ntechnique Opaque {}\n" : libraryText);
+            ASSERT_LT(record, records.size());
+            EXPECT_EQ(records[record].name, recordNames[c]);
+            EXPECT_EQ(records[record].defines, defines);
+            ++record;
         }
+        EXPECT_EQ(record, records.size()) << "one record per compilation";
         EXPECT_TRUE(effect->techs[v].compiled);
     }
     EXPECT_EQ(effect->comboCount, 6);
+    EXPECT_EQ(d3dx9_test::compilations(), 6u);
     EXPECT_EQ(effect->combos[0].defineCount, 1u) << "pins go to the list, not into the combo";
-    EXPECT_EQ(compiler.effectNames.front(), "fx");
 }
 
 TEST_F(EffectCompile, WithoutCompileTheVariantIsOnlyMade)
 {
     std::int32_t handle = -1;
-    ASSERT_TRUE(effect->compileTech(handle, false));
-    EXPECT_EQ(handle, 0);
-    EXPECT_TRUE(compiler.calls.empty());
-    EXPECT_FALSE(effect->techs[0].compiled);
+    ASSERT_TRUE(effect->compileTech(handle, true) && effect->compileTech(handle = -2, false));
+    EXPECT_EQ(handle, 1);
+    EXPECT_EQ(d3dx9_test::compilerCreations(), 2u) << "only the first variant's statements";
+    EXPECT_FALSE(effect->techs[1].compiled);
+    EXPECT_EQ(effect->techs[1].techCount, 0u);
 }
 
 TEST_F(EffectCompile, AFailedCompilationFailsTheCallButTheVariantStays)
 {
-    compiler.succeed = false;
+    d3dx9_test::failNextCall(d3dx9_test::Call::CompileEffect, E_FAIL);
     std::int32_t handle = -1;
     EXPECT_FALSE(effect->compileTech(handle, true));
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(effect->variantCount, 1);
-    EXPECT_EQ(compiler.calls.size(), 1u) << "the second statement is not tried";
-}
+    EXPECT_FALSE(effect->techs[0].compiled);
+    EXPECT_EQ(d3dx9_test::compilerCreations(), 1u) << "the second statement is not tried";
+    EXPECT_EQ(log.messages().back(), "Effect: failed to compile fx with: No D3DX error message.");
+    EXPECT_TRUE(cacheRecords().empty());
 
-TEST_F(EffectCompile, WithoutACompilerInstalledCompilationFails)
-{
-    VariantCompiler::install(nullptr);
-    std::int32_t handle = -1;
-    EXPECT_FALSE(effect->compileTech(handle, true));
-    EXPECT_EQ(handle, 0);
+    // The failed combo is not kept: a variant of the same inputs compiles again.
+    EXPECT_EQ(effect->comboCount, 0);
+    handle = ~2; // differs only in ANIMATION_TYPE, which the first statement does not list
+    EXPECT_TRUE(effect->compileTech(handle, true));
+    EXPECT_EQ(d3dx9_test::compilations(), 2u);
+    EXPECT_EQ(effect->techs[1].techOfPassType[opaque], 0);
 }
 
 // Eight pins and a statement whose flags and their dependencies give nine defines, less the dropped
@@ -151,12 +157,13 @@ TEST_F(EffectCompile, MoreThanSixteenDefinesWithThePinsFail)
     std::int32_t handle = -1;
     EXPECT_FALSE(crowded->compileTech(handle, true));
     EXPECT_EQ(log.messages().back(), "Effect: failed to compile crowded with: too many defines");
-    EXPECT_TRUE(compiler.calls.empty());
+    EXPECT_EQ(d3dx9_test::compilerCreations(), 0u);
 
     handle = -1;
     EXPECT_TRUE(full->compileTech(handle, true));
-    ASSERT_EQ(compiler.calls.size(), 1u);
-    EXPECT_EQ(compiler.calls[0].defines.size(), 16u);
+    const std::vector<CacheRecord> records = cacheRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].defines.size(), 16u);
 }
 
 TEST_F(EffectCompile, AFullSlotTableFailsTheVariant)
@@ -171,7 +178,7 @@ TEST_F(EffectCompile, AFullSlotTableFailsTheVariant)
     EXPECT_FALSE(effect->compileTech(handle, true));
     EXPECT_EQ(log.messages().back(), "cant compile tech in effect fx: all effect slots are in use");
     EXPECT_EQ(effect->variantCount, 0);
-    EXPECT_TRUE(compiler.calls.empty());
+    EXPECT_EQ(d3dx9_test::compilerCreations(), 0u);
 
     fillers.clear();
     EXPECT_TRUE(effect->compileTech(handle, true));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -27,15 +28,13 @@ protected:
     // Instantiates and compiles every variant; returns {compilations, shares}.
     std::pair<int, int> compileAll(Effect& effect)
     {
-        compiler.calls.clear();
+        const unsigned before = d3dx9_test::compilations();
         for (std::int32_t linear = 0; linear < effect.variantTotal; ++linear) {
             std::int32_t handle = ~linear;
-            EXPECT_TRUE(effect.compileTech(handle, true));
+            EXPECT_TRUE(effect.compileTech(handle, true)) << log.messages().back();
         }
-        int compilations = 0;
-        for (const RecordingCompiler::Call& call : compiler.calls)
-            compilations += call.owner == nullptr;
-        return {compilations, int(compiler.calls.size()) - compilations};
+        const int compilations = int(d3dx9_test::compilations() - before);
+        return {compilations, effect.variantTotal * effect.compileCount - compilations};
     }
 };
 
@@ -64,7 +63,9 @@ TEST_F(EffectFiles, PlantsShareOneShadowCasterAcrossTheirVariants)
     EXPECT_EQ(plants->variantTotal, 6);
     EXPECT_EQ(plants->paramCount[FxScopeInstance], 3);
     EXPECT_EQ(compileAll(*plants), std::make_pair(7, 5));
-    EXPECT_EQ(compiler.effectNames.front(), "plants+INSTANCING");
+    const std::vector<CacheRecord> records = cacheRecords();
+    ASSERT_EQ(records.size(), 7u);
+    EXPECT_EQ(records.front().name, "plants+INSTANCING");
 
     // The statement's own flags come first, then the switch the grass value depends on.
     Effect::VariantDesc grassBlended{};
@@ -72,8 +73,17 @@ TEST_F(EffectFiles, PlantsShareOneShadowCasterAcrossTheirVariants)
     grassBlended.values[1] = 1;
     const std::int32_t grass = plants->findVariant(grassBlended);
     ASSERT_GE(grass, 0);
-    EXPECT_EQ(compiler.calls[std::size_t(2 * grass)].defines,
-              (std::vector<std::pair<std::uint32_t, std::uint16_t>>{{14, 2}, {23, 1}, {15, 1}, {2, FxFlags::notSet}}));
+    const auto compiled = std::find_if(plants->combos, plants->combos + plants->comboCount, [&](const Effect::Combo& c) {
+        return c.owner == &plants->techs[grass] && c.source == 0;
+    });
+    ASSERT_NE(compiled, plants->combos + plants->comboCount);
+    Defines built;
+    for (std::uint32_t i = 0; i < compiled->defineCount; ++i)
+        built.emplace_back(compiled->defines[i].flag, compiled->defines[i].code);
+    EXPECT_EQ(built, (Defines{{14, 2}, {23, 1}, {15, 1}}));
+    // Each combo was compiled once, in the order of the records; the pin joins the sorted list.
+    EXPECT_EQ(records[std::size_t(compiled - plants->combos)].defines,
+              (Defines{{2, FxFlags::notSet}, {14, 2}, {15, 1}, {23, 1}}));
 }
 
 } // namespace

@@ -58,7 +58,7 @@ TEST_F(EffectTable, ReloadingBringsVariantsBackUnderTheirIndexes)
     std::int32_t high = -2, low = -1;
     ASSERT_TRUE(effect->compileTech(high, true));
     ASSERT_TRUE(effect->compileTech(low, false));
-    compiler.calls.clear();
+    ASSERT_EQ(cacheRecords().size(), 1u);
 
     FxFlags::setGlobalFlag(0, 3);
     EXPECT_EQ(effect->variantCount, 2);
@@ -66,11 +66,14 @@ TEST_F(EffectTable, ReloadingBringsVariantsBackUnderTheirIndexes)
     EXPECT_EQ(effect->variants[1].linear, 0u);
     EXPECT_TRUE(effect->techs[0].compiled);
     EXPECT_FALSE(effect->techs[1].compiled) << "a variant that was not compiled is only made again";
-    ASSERT_EQ(compiler.calls.size(), 1u);
-    EXPECT_EQ(compiler.calls[0].defines, (std::vector<std::pair<std::uint32_t, std::uint16_t>>{{18, 2}, {0, 3}}));
+    EXPECT_EQ(effect->techs[0].techOfPassType[0], 0) << "the compiled variant has its technique again";
+    EXPECT_EQ(effect->techs[1].techCount, 0u);
+    const std::vector<CacheRecord> records = cacheRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].defines, (Defines{{0, 3}, {18, 2}}));
 
     FxFlags::setGlobalFlag(9, 1);
-    EXPECT_EQ(compiler.calls.size(), 1u) << "an effect that does not pin the flag stays";
+    EXPECT_EQ(d3dx9_test::compilations(), 2u) << "an effect that does not pin the flag stays";
 }
 
 TEST_F(EffectTable, AnEditedFileIsReloadedAndHandlesOutsideItsNewSpaceAreRefused)

@@ -85,7 +85,7 @@ TEST_F(EffectVariants, InstantiatedVariantsAreFoundByIndexAndNotMadeTwice)
     ASSERT_TRUE(effect.compileTech(handle, true));
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(effect.variantCount, 1);
-    EXPECT_TRUE(compiler.calls.empty()) << "an instantiated variant is neither made nor compiled again";
+    EXPECT_EQ(d3dx9_test::compilerCreations(), 0u) << "an instantiated variant is neither made nor compiled again";
 }
 
 TEST_F(EffectVariants, HandlesOutsideTheSpaceAreRefused)

@@ -80,7 +80,7 @@ TEST(FxFlagRegistry, MissesAreNullOrNotSetAndNamesAreCaseSensitive)
 }
 
 // Global flags with console variables bound, over two effects of which only one pins
-// SHADER_VERSION; the recording compiler shows which effects were compiled again.
+// SHADER_VERSION; the records the shader cache gains show which effects were compiled again.
 class FxFlagBinding : public EffectFixture {
 protected:
     FxFlagBinding()
@@ -91,16 +91,18 @@ protected:
             std::int32_t handle = -1;
             EXPECT_TRUE(effect->compileTech(handle, true));
         }
-        compiler.calls.clear();
+        recompiled();
     }
 
-    // The effects compiled since the last look, by the pin defines they were compiled with.
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint16_t>>> recompiled()
+    // The effects compiled since the last look, by the pin defines they were compiled with. The
+    // cache is emptied at each look, so that a compilation is never a hit of an earlier one.
+    std::vector<Defines> recompiled()
     {
-        std::vector<std::vector<std::pair<std::uint32_t, std::uint16_t>>> defines;
-        for (const RecordingCompiler::Call& call : compiler.calls)
-            defines.push_back(call.defines);
-        compiler.calls.clear();
+        std::vector<Defines> defines;
+        for (const CacheRecord& record : cacheRecords())
+            defines.push_back(record.defines);
+        EffectTech::clearShaderCache();
+        manager.refreshArchive("Data");
         return defines;
     }
 
@@ -115,7 +117,7 @@ TEST_F(FxFlagBinding, BindingAppliesTheVariableAtOnceAndReloadsOnlyThePinnedEffe
     CVar* version = variable("r_shaderVersion", CVarInt, "30");
     FxFlags::bindCVar(0, version);
     EXPECT_EQ(FxFlags::globalState(0)->code, 3);
-    EXPECT_EQ(recompiled(), (std::vector<std::vector<std::pair<std::uint32_t, std::uint16_t>>>{{{0, 3}}}));
+    EXPECT_EQ(recompiled(), (std::vector<Defines>{{{0, 3}}}));
 
     version->setFromString("20", false);
     EXPECT_EQ(FxFlags::globalState(0)->code, 2);

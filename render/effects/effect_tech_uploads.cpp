@@ -1,0 +1,113 @@
+// Parameter uploads of a compiled variant: the global values once per technique, a material's values
+// per material and a drawn object's instance values per draw.
+
+#include "render/effects/effect_tech_uploads.h"
+
+#include "core/profiler.h"
+#include "d3dapp/framework_globals.h"
+#include "render/effects/effect.h"
+#include "render/effects/effect_slots.h"
+#include "render/effects/material.h"
+#include "render/resources/texture.h"
+#include "render/shaders/fx_param_texture.h"
+#include "render/shaders/fx_params.h"
+
+#include <cstring>
+
+namespace effect_uploads {
+
+std::uint32_t floatsPerElement(std::uint32_t paramId)
+{
+    return FxParams::typeDesc(FxParams::desc(paramId)->type).floats;
+}
+
+void applyValue(ID3DXEffect& effect, D3DXHANDLE handle, std::uint32_t paramId, const FxParamValue& value)
+{
+    if (FxParams::desc(paramId)->type == FxTypeTexture) {
+        const CTexture* texture = textureOf(value);
+        effect.SetTexture(handle, texture ? texture->getD3DTexture() : nullptr);
+        return;
+    }
+    if (value.external) {
+        FxExternalValue external;
+        std::memcpy(&external, value.data, sizeof external);
+        effect.SetFloatArray(handle, external.values, (external.count & 0xFFFF) * floatsPerElement(paramId));
+        return;
+    }
+    // A value record holds at most its 64 bytes: a parameter that the effect source declares larger
+    // (an array of it, say) takes those bytes and no more.
+    D3DXPARAMETER_DESC desc{};
+    const bool larger = SUCCEEDED(effect.GetParameterDesc(handle, &desc)) && desc.Bytes > sizeof value.data;
+    effect.SetValue(handle, value.data, larger ? UINT(sizeof value.data) : D3DX_DEFAULT);
+}
+
+std::span<const EffectTech::Binding> scopeBindings(const EffectTech& tech, std::uint32_t passType,
+                                                   std::uint32_t scope)
+{
+    const EffectTech::BindingGroup& group = tech.bindings[tech.techOfPassType[passType]][scope];
+    return {group.first, group.count};
+}
+
+PassTables passTables(const EffectTech& tech, std::uint32_t passType)
+{
+    if (tech.curPass < 0 || std::uint32_t(tech.curPass) >= EffectTech::maxPasses)
+        return {nullptr, nullptr};
+    ID3DXConstantTable* const* tables = EffectSlots::at(tech.slot).constTables[passType][tech.curPass];
+    return {tables[0], tables[1]};
+}
+
+const InstanceSlot* instanceSlotOf(const EffectBinding& binding, std::uint32_t paramId)
+{
+    const std::int32_t slot = binding.material->effect->paramSlot[FxScopeInstance][paramId];
+    return slot >= 0 ? &binding.instanceSlots[slot] : nullptr;
+}
+
+void setFloatConstants(const PassTables& tables, const EffectTech::Binding& binding, std::uint32_t pass,
+                       const float* values, std::uint32_t count)
+{
+    if (tables.vertex && binding.vsConst[pass])
+        tables.vertex->SetFloatArray(g_d3dDevice, binding.vsConst[pass], values, count);
+    if (tables.pixel && binding.psConst[pass])
+        tables.pixel->SetFloatArray(g_d3dDevice, binding.psConst[pass], values, count);
+}
+
+} // namespace effect_uploads
+
+using namespace effect_uploads;
+
+void EffectTech::setGlobalParams(std::uint32_t passType)
+{
+    static ProfileRecord* const record = Profiler::createRecord("set global params");
+    const ProfileScope scope(record);
+    ID3DXEffect& effect = *effectOf(passType);
+    for (const Binding& binding : scopeBindings(*this, passType, FxScopeGlobal)) {
+        const std::uint32_t id = ids[FxScopeGlobal][binding.idIndex];
+        if (!FxParams::isOverridden(id))
+            applyValue(effect, binding.handle, id, *FxParams::globalValue(id));
+    }
+}
+
+void EffectTech::setMaterialParams(std::uint32_t passType, const Material* material)
+{
+    ID3DXEffect& effect = *effectOf(passType);
+    for (const Binding& binding : scopeBindings(*this, passType, FxScopeMaterial)) {
+        const std::uint32_t id = ids[FxScopeMaterial][binding.idIndex];
+        // A parameter the effect's shaders use but its Params block does not list has no material
+        // value: the effect keeps its own.
+        const std::int32_t slot = material->effect->paramSlot[FxScopeMaterial][id];
+        if (slot >= 0)
+            applyValue(effect, binding.handle, id, material->values[slot]);
+    }
+}
+
+void EffectTech::setInstanceParams(std::uint32_t passType, const EffectBinding* object)
+{
+    const PassTables tables = passTables(*this, passType);
+    for (const Binding& binding : scopeBindings(*this, passType, FxScopeInstance)) {
+        const std::uint32_t id = ids[FxScopeInstance][binding.idIndex];
+        const InstanceSlot* value = instanceSlotOf(*object, id);
+        if (value && value->data)
+            setFloatConstants(tables, binding, std::uint32_t(curPass), value->data,
+                              value->count * floatsPerElement(id));
+    }
+}
