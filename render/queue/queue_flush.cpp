@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <tuple>
 
 namespace RenderQueue {
@@ -22,18 +21,38 @@ namespace {
 CVar* const instancingCVar =
     cvarRegister("r_instancing", CVarBool, "true", 1, "use hardware instancing when rendering");
 
-std::uintptr_t addressOf(const void* object)
-{
-    return reinterpret_cast<std::uintptr_t>(object);
-}
+// An entry with its sort keys read out, so that sorting compares numbers instead of following
+// pointers: entries of one effect variant together, then of the same buffers, then of the same
+// material, then of the same geometry.
+struct SortRecord {
+    std::uint64_t bindingAndBuffers; // the binding's key above the geometry's buffer key
+    std::uintptr_t material;
+    std::uintptr_t geometry;
+    Entry entry;
 
-// Entries of one effect variant together, then of the same buffers, then of the same material.
-bool drawsBefore(const Entry& a, const Entry& b)
+    bool operator<(const SortRecord& other) const
+    {
+        return std::tie(bindingAndBuffers, material, geometry) <
+               std::tie(other.bindingAndBuffers, other.material, other.geometry);
+    }
+};
+
+// Room for a full queue, kept between flushes: nothing is allocated per frame.
+SortRecord sortRecords[capacity];
+EffectTech* baseTechniques[capacity];
+
+void sortEntries(Entry* first, Entry* end)
 {
-    return std::tuple(a.binding->sortKey, a.geometry->sortKey(), addressOf(a.binding->material),
-                      addressOf(a.geometry)) <
-           std::tuple(b.binding->sortKey, b.geometry->sortKey(), addressOf(b.binding->material),
-                      addressOf(b.geometry));
+    const auto count = static_cast<std::size_t>(end - first);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& entry = first[i];
+        sortRecords[i] = {std::uint64_t{entry.binding->sortKey} << 16 | entry.geometry->sortKey(),
+                          reinterpret_cast<std::uintptr_t>(entry.binding->material),
+                          reinterpret_cast<std::uintptr_t>(entry.geometry), entry};
+    }
+    std::sort(sortRecords, sortRecords + count);
+    for (std::size_t i = 0; i < count; ++i)
+        first[i] = sortRecords[i].entry;
 }
 
 // Entries of an effect emptied by a failed reload can begin nothing: they leave the queue.
@@ -61,7 +80,11 @@ public:
 
     void run(Entry* first, Entry* end)
     {
+        first_ = first;
         end_ = end;
+        // Each entry's base technique, its binding resolved once, in the order of drawing.
+        for (Entry* entry = first; entry != end; ++entry)
+            baseTechniques[entry - first] = resolve(entry->binding);
         runStart_ = groupStart_ = first;
         while (groupStart_ != end_) {
             Entry* last = formGroup();
@@ -76,18 +99,20 @@ public:
     }
 
 private:
+    EffectTech* baseOf(const Entry* entry) const { return baseTechniques[entry - first_]; }
+
     // The last entry of the group that starts at the group start.
     Entry* formGroup()
     {
         Entry* last = groupStart_;
-        const EffectTech* base = resolve(groupStart_->binding);
+        const EffectTech* base = baseOf(groupStart_);
         if (!batching_ || base == nullptr || !canCarryInstanceStream(*groupStart_->geometry))
             return last;
         ProfileScope scope(profileRecord<"can be batched">());
         std::int32_t limit = 0;
         for (Entry* next = last + 1; next != end_; last = next++) {
             if (next->geometry != groupStart_->geometry || next->binding->material != groupStart_->binding->material ||
-                resolve(next->binding) != base)
+                baseOf(next) != base)
                 break;
             const auto size = static_cast<std::int32_t>(next - groupStart_);
             if (size == 1)
@@ -102,7 +127,7 @@ private:
     // the same variant for an instanced group.
     EffectTech* techniqueOf(const Entry* last) const
     {
-        EffectTech* base = resolve(last->binding);
+        EffectTech* base = baseOf(last);
         if (last == groupStart_ || base == nullptr)
             return base;
         const Effect* effect = last->binding->material->effect;
@@ -196,7 +221,7 @@ private:
     void nextGroup(Entry* last)
     {
         Entry* next = last + 1;
-        if (next != end_ && resolve(next->binding) == resolve(last->binding)) {
+        if (next != end_ && baseOf(next) == baseOf(last)) {
             groupStart_ = next;
             return;
         }
@@ -213,6 +238,7 @@ private:
 
     const std::uint32_t passType_;
     const bool batching_;
+    Entry* first_ = nullptr;
     Entry* end_ = nullptr;
     Entry* runStart_ = nullptr;
     Entry* groupStart_ = nullptr;
@@ -233,7 +259,7 @@ void flush(std::uint32_t passType, bool sort)
     Entry* const end = dropEmptiedEffects(first, first + state.count);
     if (sort) {
         ProfileScope sortScope(profileRecord<"render sort">());
-        std::sort(first, end, drawsBefore);
+        sortEntries(first, end);
     }
     const bool batching = instancingCVar != nullptr && instancingCVar->value.boolean != 0 &&
                           Render::isInstancingSupported() && state.instancePool != nullptr;
