@@ -1,6 +1,7 @@
 // The values pool, the global values taken from it, and the override flags.
 
 #include "render/shaders/fx_params.h"
+#include "render/shaders/fx_params_test.h"
 
 #include <cstring>
 
@@ -66,3 +67,12 @@ bool isOverridden(std::uint32_t id)
 }
 
 } // namespace FxParams
+
+namespace fx_params_test {
+
+void setOverride(std::uint32_t id, bool overridden)
+{
+    overrides[id] = overridden ? 1 : 0;
+}
+
+} // namespace fx_params_test
