@@ -26,7 +26,7 @@ bool DemoScene::build()
         !addMaterial("plants", {flag("PLANT_TYPE", "SPRITE")}, "leaves.png") ||
         !addMaterial("plants", {flag("PLANT_TYPE", "GRASS")}, "grass.png"))
         return false;
-    for (std::uint32_t corners = 3; corners < 11; ++corners)
+    for (std::uint32_t corners = 3; corners < 3 + meshCount; ++corners)
         if (!addMesh(corners))
             return false;
 
@@ -37,7 +37,7 @@ bool DemoScene::build()
         worlds_[i] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, float(i % 16), 0, float(i / 16), 1};
         instanceData_[i] = {0.5f, 0.25f, 0, float(i)};
         EffectBinding& binding = bindings_[i];
-        binding.init(materials_[i % materials_.size()].get());
+        binding.init(materials_[i % materialCount].get());
         binding.setInstance_mWorld(worlds_[i].data(), 1);
         binding.setInstance_vInstData(instanceData_[i].data(), 1);
         binding.setInstance_vInstData1(instanceData_[i].data(), 1);
@@ -115,7 +115,7 @@ void DemoScene::drawFrame()
 {
     for (const std::uint32_t passType : {2u, 0u}) {
         for (std::uint32_t i = 0; i < drawCount; ++i)
-            RenderQueue::push(&bindings_[i], meshes_[(i / 4) % meshes_.size()].get());
+            RenderQueue::push(&bindings_[i], meshes_[(i / materialCount) % meshCount].get());
         RenderQueue::flush(passType, true);
     }
 }

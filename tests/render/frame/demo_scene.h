@@ -18,7 +18,12 @@ namespace render_testing {
 
 class DemoScene {
 public:
+    static constexpr std::uint32_t materialCount = 4;
+    static constexpr std::uint32_t meshCount = 8;
     static constexpr std::uint32_t drawCount = 320;
+    // Draw i takes material i % 4 and mesh (i / 4) % 8: each pairing of a material and a mesh is
+    // drawn drawCount / groupCount times, all of them with one instanced call per pass.
+    static constexpr std::uint32_t groupCount = materialCount * meshCount;
 
     // False when an effect, a texture or a mesh cannot be had.
     bool build();

@@ -101,9 +101,8 @@ TEST_F(WholeLifeTest, SceneLivesThroughAResetAndGivesEverythingBack)
     live();
     const unsigned compiled = d3dx9_test::compilations();
     EXPECT_GT(compiled, 0u);
-    // Instanced groups make fewer draws than the two passes' entries.
-    EXPECT_GT(drawsPerFrame, 0u);
-    EXPECT_LT(drawsPerFrame, 2 * DemoScene::drawCount);
+    // The shadow and the opaque pass draw each group of equal draws with one instanced call.
+    EXPECT_EQ(drawsPerFrame, 2 * DemoScene::groupCount);
     EXPECT_EQ(cacheRecords(data.gameFolder().read("Data/shaders.cache")), compiled);
 
     d3dx9_test::resetCounts();
