@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <tuple>
 
 namespace RenderQueue {
 
@@ -21,39 +20,9 @@ namespace {
 CVar* const instancingCVar =
     cvarRegister("r_instancing", CVarBool, "true", 1, "use hardware instancing when rendering");
 
-// An entry with its sort keys read out, so that sorting compares numbers instead of following
-// pointers: entries of one effect variant together, then of the same buffers, then of the same
-// material, then of the same geometry.
-struct SortRecord {
-    std::uint64_t bindingAndBuffers; // the binding's key above the geometry's buffer key
-    std::uintptr_t material;
-    std::uintptr_t geometry;
-    Entry entry;
-
-    bool operator<(const SortRecord& other) const
-    {
-        return std::tie(bindingAndBuffers, material, geometry) <
-               std::tie(other.bindingAndBuffers, other.material, other.geometry);
-    }
-};
-
-// Room for a full queue, kept between flushes: nothing is allocated per frame.
-SortRecord sortRecords[capacity];
+// Each entry's base technique during a flush; room for a full queue, so that nothing is allocated
+// per frame.
 EffectTech* baseTechniques[capacity];
-
-void sortEntries(Entry* first, Entry* end)
-{
-    const auto count = static_cast<std::size_t>(end - first);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry& entry = first[i];
-        sortRecords[i] = {std::uint64_t{entry.binding->sortKey} << 16 | entry.geometry->sortKey(),
-                          reinterpret_cast<std::uintptr_t>(entry.binding->material),
-                          reinterpret_cast<std::uintptr_t>(entry.geometry), entry};
-    }
-    std::sort(sortRecords, sortRecords + count);
-    for (std::size_t i = 0; i < count; ++i)
-        first[i] = sortRecords[i].entry;
-}
 
 // Entries of an effect emptied by a failed reload can begin nothing: they leave the queue.
 Entry* dropEmptiedEffects(Entry* first, Entry* end)

@@ -26,6 +26,10 @@ extern State state;
 // Adds one draw call of that many primitives to the frame's counters.
 void countDraw(std::uint32_t primitives);
 
+// Sorts the entries so that entries of one effect variant follow each other, then of the same
+// buffers, then of the same material, then of the same geometry.
+void sortEntries(Entry* first, Entry* end);
+
 // The base technique of the binding: the technique of its variant in its material's effect, the
 // variant instantiated and compiled first when the binding names it by its linear index. Null when
 // the effect was emptied by a failed reload or the variant cannot be had.
