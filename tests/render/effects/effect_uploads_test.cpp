@@ -233,6 +233,30 @@ TEST_F(EffectUploads, MaterialValuesComeFromTheMaterialsSlots)
     }
 }
 
+TEST_F(EffectUploads, AParameterLargerThanItsValueRecordTakesTheRecordOnly)
+{
+    // vShakeParams is an array of eight float4 in the effect; its record holds four of them. The record
+    // after it holds a value of its own, which must not reach the shader.
+    const std::int32_t shake = slotOf(FxScopeMaterial, "vShakeParams");
+    ASSERT_GE(shake, 0);
+    for (FxParamValue& value : material->values) {
+        std::fill_n(value.floats(), 16, 99.0f);
+        value.external = false;
+    }
+    FxParamValue& albedo = material->values[slotOf(FxScopeMaterial, "tAlbedo")];
+    std::memset(albedo.data, 0, sizeof albedo.data);
+    const std::vector<float> record = matrix(1.0f);
+    std::memcpy(material->values[shake].data, record.data(), sizeof material->values[shake].data);
+    ASSERT_TRUE(tech->begin(opaque));
+    tech->setMaterialParams(opaque, material.get());
+    tech->beginPass(0);
+    std::vector<float> expected = record;
+    expected.resize(32, 0.0f);
+    EXPECT_EQ(registers(Shader::Vertex, "vShakeParams", 32), expected);
+    tech->endPass();
+    tech->end();
+}
+
 TEST_F(EffectUploads, InstanceValuesGoStraightIntoThePassesShaderConstants)
 {
     std::vector<float> world = matrix(1.0f);
@@ -372,7 +396,7 @@ TEST_F(EffectUploads, BindingsDescribeEachUsedParameter)
 {
     ASSERT_EQ(tech->techCount, 1u);
     EXPECT_EQ(tech->getBindingCount(0, FxScopeGlobal), 4u);   // mViewProj vAmbient fTime tShadowMap
-    EXPECT_EQ(tech->getBindingCount(0, FxScopeMaterial), 3u); // tAlbedo vMatProp vMatProp2
+    EXPECT_EQ(tech->getBindingCount(0, FxScopeMaterial), 4u); // tAlbedo vShakeParams vMatProp vMatProp2
     EXPECT_EQ(tech->getBindingCount(0, FxScopeInstance), 4u); // mWorld vInstData vSepia fAlphaFactor
     EXPECT_EQ(tech->getBindingCount(1, FxScopeGlobal), 0u);
 
