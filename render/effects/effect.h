@@ -110,6 +110,9 @@ public:
 
     std::string name;
     std::int32_t index = -1;
+    // Changes whenever the entry is emptied (a reload empties it first), so that what others derived
+    // from its variants can tell it is stale.
+    std::uint32_t generation = 0;
     std::int32_t variantCount = 0;
     EffectTech techs[maxVariants];
     VariantDesc variants[maxVariants];

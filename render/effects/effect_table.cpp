@@ -69,6 +69,8 @@ void Effect::shutdown()
 
 void Effect::reset()
 {
+    static std::uint32_t lastGeneration = 0;
+    generation = ++lastGeneration;
     name.clear();
     index = -1;
     for (EffectTech& tech : techs)

@@ -18,10 +18,12 @@ namespace RenderQueue {
 inline constexpr std::uint32_t capacity = 8192;
 
 // Per effect index: its instancing companion and, per variant and pass type, the most instances one
-// draw may take (-1 until computed).
+// draw may take (-1 until computed). The limits hold for the companion's generation they were
+// computed from; a reload gives the companion a new one.
 struct InstancingInfo {
     Effect* instancingEffect;
     std::int8_t maxInstances[64][4];
+    std::uint32_t generation;
 };
 
 // Builds the instance-index stream and resets the instancing tables (device created).

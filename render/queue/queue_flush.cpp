@@ -1,0 +1,240 @@
+// Flushing the queue for one pass type: entries sorted, runs of one base technique drawn once per
+// pass of it, and consecutive equal draws batched into instanced draw calls where the device
+// allows.
+
+#include "core/cvar_registry.h"
+#include "render/device/render_device.h"
+#include "render/effects/effect_binding.h"
+#include "render/effects/material.h"
+#include "render/geometry/geometry.h"
+#include "render/queue/profile_records.h"
+#include "render/queue/queue_state.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace RenderQueue {
+
+namespace {
+
+CVar* const instancingCVar =
+    cvarRegister("r_instancing", CVarBool, "true", 1, "use hardware instancing when rendering");
+
+// Each entry's base technique during a flush; room for a full queue, so that nothing is allocated
+// per frame.
+EffectTech* baseTechniques[capacity];
+
+// Entries of an effect emptied by a failed reload can begin nothing: they leave the queue.
+Entry* dropEmptiedEffects(Entry* first, Entry* end)
+{
+    return std::remove_if(first, end, [](const Entry& entry) {
+        const Effect* effect = entry.binding->material->effect;
+        return effect == nullptr || effect->index == -1;
+    });
+}
+
+// The instance stream joins the geometry as a further stream, so it must have room for one more, and
+// stream 1 must be free for it.
+bool canCarryInstanceStream(const Geometry& geometry)
+{
+    if (geometry.streamCount >= Geometry::maxStreams)
+        return false;
+    return std::none_of(geometry.streams, geometry.streams + geometry.streamCount,
+                        [](const VertexPool* pool) { return pool->getLayout()->stream == 1; });
+}
+
+class FlushWalk {
+public:
+    FlushWalk(std::uint32_t passType, bool batching) : passType_(passType), batching_(batching) {}
+
+    void run(Entry* first, Entry* end)
+    {
+        first_ = first;
+        end_ = end;
+        // Each entry's base technique, its binding resolved once, in the order of drawing.
+        for (Entry* entry = first; entry != end; ++entry)
+            baseTechniques[entry - first] = resolve(entry->binding);
+        runStart_ = groupStart_ = first;
+        while (groupStart_ != end_) {
+            Entry* last = formGroup();
+            if (!drawGroup(last))
+                continue;
+            nextGroup(last);
+        }
+        if (current_ != nullptr) {
+            current_->endPass();
+            current_->end();
+        }
+    }
+
+private:
+    EffectTech* baseOf(const Entry* entry) const { return baseTechniques[entry - first_]; }
+
+    // The last entry of the group that starts at the group start.
+    Entry* formGroup()
+    {
+        Entry* last = groupStart_;
+        const EffectTech* base = baseOf(groupStart_);
+        if (!batching_ || base == nullptr || !canCarryInstanceStream(*groupStart_->geometry))
+            return last;
+        ProfileScope scope(profileRecord<"can be batched">());
+        std::int32_t limit = 0;
+        for (Entry* next = last + 1; next != end_; last = next++) {
+            if (next->geometry != groupStart_->geometry || next->binding->material != groupStart_->binding->material ||
+                baseOf(next) != base)
+                break;
+            const auto size = static_cast<std::int32_t>(next - groupStart_);
+            if (size == 1)
+                limit = batchLimit(*groupStart_, *base, passType_);
+            if (size >= limit)
+                break;
+        }
+        return last;
+    }
+
+    // The technique a group is drawn with: its base technique alone, the companion's technique of
+    // the same variant for an instanced group.
+    EffectTech* techniqueOf(const Entry* last) const
+    {
+        EffectTech* base = baseOf(last);
+        if (last == groupStart_ || base == nullptr)
+            return base;
+        const Effect* effect = last->binding->material->effect;
+        return &state.instancing[effect->index].instancingEffect->techs[last->binding->variant];
+    }
+
+    // False, with the group skipped, when its technique cannot begin.
+    bool drawGroup(Entry* last)
+    {
+        EffectTech* tech = techniqueOf(last);
+        if (tech != current_ && !changeTechnique(tech)) {
+            pass_ = 0;
+            runStart_ = groupStart_ = last + 1;
+            return false;
+        }
+        const Material* material = last->binding->material;
+        if (material != lastMaterial_) {
+            ProfileScope scope(profileRecord<"set mat params">());
+            lastMaterial_ = material;
+            tech->setMaterialParams(passType_, material);
+            tech->commitChanges();
+        }
+        ProfileScope scope(profileRecord<"flush batch">());
+        if (last == groupStart_)
+            drawSingle(*tech);
+        else
+            drawInstanced(*tech, last + 1);
+        return true;
+    }
+
+    bool changeTechnique(EffectTech* tech)
+    {
+        ProfileScope scope(profileRecord<"tech change">());
+        if (current_ != nullptr) {
+            current_->endPass();
+            current_->end();
+        }
+        current_ = tech;
+        lastMaterial_ = nullptr;
+        if (tech == nullptr || !tech->begin(passType_)) {
+            current_ = nullptr;
+            return false;
+        }
+        tech->setGlobalParams(passType_);
+        tech->beginPass(pass_);
+        return true;
+    }
+
+    void drawSingle(EffectTech& tech)
+    {
+        {
+            ProfileScope scope(profileRecord<"inst set params">());
+            tech.setInstanceParams(passType_, groupStart_->binding);
+        }
+        ProfileScope scope(profileRecord<"draw geometry">());
+        Geometry& geometry = *groupStart_->geometry;
+        if (geometry.bind())
+            drawBound(geometry, 1);
+    }
+
+    // One draw of the group's geometry per instance, each instance reading its number from the
+    // instance stream; the geometry's streams and declaration are as before afterwards.
+    void drawInstanced(EffectTech& tech, Entry* groupEnd)
+    {
+        const auto instances = static_cast<std::uint32_t>(groupEnd - groupStart_);
+        g_d3dDevice->SetStreamSourceFreq(0, D3DSTREAMSOURCE_INDEXEDDATA | instances);
+        g_d3dDevice->SetStreamSourceFreq(1, D3DSTREAMSOURCE_INSTANCEDATA | 1);
+        Geometry& geometry = *groupStart_->geometry;
+        DeclCacheEntry* const declaration = geometry.declaration;
+        const std::uint32_t streamCount = geometry.streamCount;
+        geometry.streams[geometry.streamCount++] = state.instancePool;
+        geometry.declaration = nullptr;
+        {
+            ProfileScope scope(profileRecord<"inst set params arr">());
+            tech.setInstanceParamsArray(groupStart_, groupEnd, passType_);
+        }
+        {
+            ProfileScope scope(profileRecord<"draw geometry arr">());
+            if (geometry.bind())
+                drawBound(geometry, instances);
+        }
+        geometry.streams[streamCount] = nullptr;
+        geometry.streamCount = streamCount;
+        geometry.declaration = declaration;
+        g_d3dDevice->SetStreamSourceFreq(0, 1);
+        g_d3dDevice->SetStreamSourceFreq(1, 1);
+    }
+
+    // Goes on with the run after its last group, replays the run in the technique's next pass, or
+    // starts the next run.
+    void nextGroup(Entry* last)
+    {
+        Entry* next = last + 1;
+        if (next != end_ && baseOf(next) == baseOf(last)) {
+            groupStart_ = next;
+            return;
+        }
+        if (pass_ + 1 < current_->passCount[passType_]) {
+            ++pass_;
+            current_->endPass();
+            current_->beginPass(pass_);
+            groupStart_ = runStart_;
+            return;
+        }
+        pass_ = 0;
+        runStart_ = groupStart_ = next;
+    }
+
+    const std::uint32_t passType_;
+    const bool batching_;
+    Entry* first_ = nullptr;
+    Entry* end_ = nullptr;
+    Entry* runStart_ = nullptr;
+    Entry* groupStart_ = nullptr;
+    EffectTech* current_ = nullptr;
+    const Material* lastMaterial_ = nullptr;
+    std::uint32_t pass_ = 0;
+};
+
+} // namespace
+
+void flush(std::uint32_t passType, bool sort)
+{
+    ProfileScope scope(profileRecord<"render flush">());
+    if (state.count == 0)
+        return;
+    FxParams::resetOverrides();
+    Entry* const first = state.entries;
+    Entry* const end = dropEmptiedEffects(first, first + state.count);
+    if (sort) {
+        ProfileScope sortScope(profileRecord<"render sort">());
+        sortEntries(first, end);
+    }
+    const bool batching = instancingCVar != nullptr && instancingCVar->value.boolean != 0 &&
+                          Render::isInstancingSupported() && state.instancePool != nullptr;
+    FlushWalk(passType, batching).run(first, end);
+    state.count = 0;
+    state.overflowReported = false;
+}
+
+} // namespace RenderQueue

@@ -1,0 +1,46 @@
+#pragma once
+
+// The render queue's process-wide state, shared by its source files. Device thread only.
+
+#include "render/effects/effect.h"
+#include "render/queue/render_queue.h"
+
+#include <cstdint>
+
+struct VertexPool;
+
+namespace RenderQueue {
+
+struct State {
+    Entry entries[capacity];
+    std::uint32_t count = 0;
+    bool overflowReported = false; // a push was refused since the last flush
+    // The instance-index stream: vertex i holds i in its first 16 bits (BINORMAL0 on stream 1).
+    VertexPool* instancePool = nullptr;
+    // One per effect index.
+    InstancingInfo instancing[Effect::maxEffects];
+};
+
+extern State state;
+
+// Adds one draw call of that many primitives to the frame's counters.
+void countDraw(std::uint32_t primitives);
+
+// Sorts the entries so that entries of one effect variant follow each other, then of the same
+// buffers, then of the same material, then of the same geometry.
+void sortEntries(Entry* first, Entry* end);
+
+// The base technique of the binding: the technique of its variant in its material's effect, the
+// variant instantiated and compiled first when the binding names it by its linear index. Null when
+// the effect was emptied by a failed reload or the variant cannot be had.
+EffectTech* resolve(EffectBinding* binding);
+
+// The geometry's draw call for that many instances, counted; false when no call was made. The
+// geometry must be bound.
+bool drawBound(const Geometry& geometry, std::uint32_t instances);
+
+// The most entries, starting at `first`, that one instanced draw may take for the pass type: 0 or
+// 1 when the group cannot be batched.
+std::int32_t batchLimit(const Entry& first, const EffectTech& base, std::uint32_t passType);
+
+} // namespace RenderQueue

@@ -1,0 +1,123 @@
+#include "tests/render/frame/demo_scene.h"
+
+#include "render/queue/render_queue.h"
+#include "render/resources/texture_manager.h"
+#include "render/shaders/fx_param_texture.h"
+
+#include <cmath>
+
+namespace render_testing {
+namespace {
+
+// A material's choice of a flag's value, both by name.
+MaterialFlagSetting flag(const char* name, const char* value)
+{
+    const FxFlagDesc& desc = *FxFlags::byName(name);
+    return {desc.id, static_cast<std::int16_t>(FxFlags::valueCode(desc, value))};
+}
+
+} // namespace
+
+bool DemoScene::build()
+{
+    if (!addMaterial("lit", {flag("QUALITY", "low")}, "stone.dds") ||
+        !addMaterial("lit", {flag("USE_NORMALMAP", "true"), flag("QUALITY", "medium")}, "metal.dds",
+                     "flat_normal.dds") ||
+        !addMaterial("plants", {flag("PLANT_TYPE", "SPRITE")}, "leaves.png") ||
+        !addMaterial("plants", {flag("PLANT_TYPE", "GRASS")}, "grass.png"))
+        return false;
+    for (std::uint32_t corners = 3; corners < 3 + meshCount; ++corners)
+        if (!addMesh(corners))
+            return false;
+
+    worlds_.resize(drawCount);
+    instanceData_.resize(drawCount);
+    bindings_.resize(drawCount);
+    for (std::uint32_t i = 0; i < drawCount; ++i) {
+        worlds_[i] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, float(i % 16), 0, float(i / 16), 1};
+        instanceData_[i] = {0.5f, 0.25f, 0, float(i)};
+        EffectBinding& binding = bindings_[i];
+        binding.init(materials_[i % materialCount].get());
+        binding.setInstance_mWorld(worlds_[i].data(), 1);
+        binding.setInstance_vInstData(instanceData_[i].data(), 1);
+        binding.setInstance_vInstData1(instanceData_[i].data(), 1);
+    }
+    return true;
+}
+
+bool DemoScene::addMaterial(const char* effectName, std::initializer_list<MaterialFlagSetting> flags,
+                            const char* albedo, const char* normalmap)
+{
+    Effect* effect = Effect::getEffect(effectName);
+    if (effect == nullptr)
+        return false;
+    auto material = std::make_unique<Material>();
+    material->effect = effect;
+    for (const MaterialFlagSetting& flag : flags)
+        material->flagSettings[material->flagSettingCount++] = flag;
+    const auto slotOf = [&](std::uint32_t id) { return effect->paramSlot[FxScopeMaterial][id]; };
+    for (const auto& [parameter, name] : {std::pair{"tAlbedo", albedo}, std::pair{"tNormalmap", normalmap}}) {
+        const std::uint32_t id = FxParams::idByName(parameter);
+        if (name == nullptr || slotOf(id) < 0)
+            continue;
+        SharedPtr<CTexture> texture = Render::getTextureManager()->getTexture(name, {}, true);
+        if (!texture || !texture->isLoaded())
+            return false;
+        FxParamValue& value = material->values[slotOf(id)];
+        value.paramId = id;
+        storeTexture(value, texture.get());
+        textures_.push_back(texture);
+    }
+    if (const std::uint32_t vMatProp = FxParams::idByName("vMatProp"); slotOf(vMatProp) >= 0) {
+        FxParamValue& value = material->values[slotOf(vMatProp)];
+        value.paramId = vMatProp;
+        const float properties[4] = {0.5f, 0, 0, 1};
+        std::copy(std::begin(properties), std::end(properties), value.floats());
+    }
+    materials_.push_back(std::move(material));
+    return true;
+}
+
+// A flat fan of triangles around the centre, as an indexed triangle list.
+bool DemoScene::addMesh(std::uint32_t corners)
+{
+    VertexPool* vertices = VertexPools::allocStatic(VertexPools::getBuiltinLayout(1), corners + 1);
+    IndexPool* indices = IndexPools::allocStatic(corners * 3);
+    if (vertices == nullptr || indices == nullptr)
+        return false;
+    auto* vertex = static_cast<float*>(vertices->lock(0, 0));
+    auto* index = static_cast<std::uint16_t*>(indices->lock(0, 0));
+    if (vertex == nullptr || index == nullptr)
+        return false;
+    for (std::uint32_t i = 0; i <= corners; ++i) {
+        const float angle = 6.2831853f * float(i) / float(corners);
+        const float x = i == corners ? 0 : std::cos(angle), z = i == corners ? 0 : std::sin(angle);
+        const float values[8] = {x, 0, z, 0, 1, 0, 0.5f + x / 2, 0.5f + z / 2};
+        std::copy(std::begin(values), std::end(values), vertex + i * 8);
+    }
+    for (std::uint32_t i = 0; i < corners; ++i) {
+        index[i * 3] = static_cast<std::uint16_t>(corners);
+        index[i * 3 + 1] = static_cast<std::uint16_t>(i);
+        index[i * 3 + 2] = static_cast<std::uint16_t>((i + 1) % corners);
+    }
+    vertices->unlock();
+    indices->unlock();
+    auto mesh = std::make_unique<Geometry>(3);
+    mesh->addStream(vertices);
+    mesh->setIndexPool(indices);
+    VertexPools::releasePool(vertices);
+    IndexPools::releasePool(indices);
+    meshes_.push_back(std::move(mesh));
+    return true;
+}
+
+void DemoScene::drawFrame()
+{
+    for (const std::uint32_t passType : {2u, 0u}) {
+        for (std::uint32_t i = 0; i < drawCount; ++i)
+            RenderQueue::push(&bindings_[i], meshes_[(i / materialCount) % meshCount].get());
+        RenderQueue::flush(passType, true);
+    }
+}
+
+} // namespace render_testing
