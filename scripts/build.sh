@@ -3,21 +3,26 @@
 #   release  optimised, assertions kept, benchmarks built
 #   asan     AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz     libFuzzer targets with both sanitizers (clang)
+# Debug information is line tables only (-g1): enough for symbolised stack traces, sanitizer
+# reports and profiles, at a fraction of the build time of full debug information.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:?usage: build.sh release|asan|fuzz}
 dir="$root/build/$flavour"
 case "$flavour" in
 release)
-    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DZORVAN_BENCH=ON) ;;
+    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1"
+          -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" -DZORVAN_BENCH=ON) ;;
 asan)
     san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
     args=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$san -O1" -DCMAKE_C_FLAGS="$san -O1"
+          -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
           -DCMAKE_EXE_LINKER_FLAGS="$san" -DCMAKE_SHARED_LINKER_FLAGS="$san") ;;
 fuzz)
     san="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
     args=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
           -DCMAKE_CXX_FLAGS="$san -O1" -DCMAKE_C_FLAGS="$san -O1"
+          -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
           -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
           -DZORVAN_FUZZ=ON -DZORVAN_TESTS=OFF) ;;
 *)
