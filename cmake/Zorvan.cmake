@@ -68,10 +68,15 @@ function(zorvan_test name)
 endfunction()
 
 # A libFuzzer target: zorvan_fuzzer(name SOURCES ... LIBS ...)
+# The target "fuzzers" builds them all, and only what they need.
 function(zorvan_fuzzer name)
     zorvan_program(${name} "${ARGN}")
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzzers)
+    if(NOT TARGET fuzzers)
+        add_custom_target(fuzzers)
+    endif()
+    add_dependencies(fuzzers ${name})
 endfunction()
 
 # A Google Benchmark executable: zorvan_benchmark(name SOURCES ... LIBS ...)
