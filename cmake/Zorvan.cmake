@@ -56,6 +56,7 @@ endfunction()
 # the first test program, and the others reuse it.
 function(zorvan_test name)
     zorvan_program(${name} "${ARGN}" GTest::gmock GTest::gtest_main)
+    target_compile_options(${name} PRIVATE ${ZORVAN_TEST_COMPILE_OPTIONS})
     get_property(header_owner GLOBAL PROPERTY ZORVAN_TEST_HEADER_OWNER)
     if(header_owner)
         target_precompile_headers(${name} REUSE_FROM ${header_owner})
