@@ -1,13 +1,5 @@
 # Shared settings for the project's own targets.
 
-# ccache caches a source compiled with a precompiled header (the tests' GoogleTest header) only
-# when told that the header's macros and the time macros may be left out of its key.
-foreach(lang C CXX)
-    if(CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "ccache")
-        set(CMAKE_${lang}_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_${lang}_COMPILER_LAUNCHER})
-    endif()
-endforeach()
-
 # Warnings and include root for code written in this project.
 function(zorvan_code target)
     get_target_property(kind ${target} TYPE)
@@ -52,18 +44,9 @@ function(zorvan_program name arguments)
 endfunction()
 
 # A GoogleTest executable registered with ctest: zorvan_test(name SOURCES ... LIBS ...)
-# The GoogleTest header, the largest part of every test source's parse, is precompiled once, by
-# the first test program, and the others reuse it.
 function(zorvan_test name)
     zorvan_program(${name} "${ARGN}" GTest::gmock GTest::gtest_main)
     target_compile_options(${name} PRIVATE ${ZORVAN_TEST_COMPILE_OPTIONS})
-    get_property(header_owner GLOBAL PROPERTY ZORVAN_TEST_HEADER_OWNER)
-    if(header_owner)
-        target_precompile_headers(${name} REUSE_FROM ${header_owner})
-    else()
-        target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
-        set_property(GLOBAL PROPERTY ZORVAN_TEST_HEADER_OWNER ${name})
-    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
