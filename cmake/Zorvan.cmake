@@ -47,7 +47,9 @@ endfunction()
 function(zorvan_test name)
     zorvan_program(${name} "${ARGN}" GTest::gmock GTest::gtest_main)
     target_compile_options(${name} PRIVATE ${ZORVAN_TEST_COMPILE_OPTIONS})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    # Listing a sanitizer build's tests can take longer than the default 5 seconds on a busy
+    # machine, and a listing that times out fails the whole suite.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
