@@ -46,15 +46,23 @@ endfunction()
 # A GoogleTest executable registered with ctest: zorvan_test(name SOURCES ... LIBS ...)
 function(zorvan_test name)
     zorvan_program(${name} "${ARGN}" GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    target_compile_options(${name} PRIVATE ${ZORVAN_TEST_COMPILE_OPTIONS})
+    # Listing a sanitizer build's tests can take longer than the default 5 seconds on a busy
+    # machine, and a listing that times out fails the whole suite.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # A libFuzzer target: zorvan_fuzzer(name SOURCES ... LIBS ...)
+# The target "fuzzers" builds them all, and only what they need.
 function(zorvan_fuzzer name)
     zorvan_program(${name} "${ARGN}")
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzzers)
+    if(NOT TARGET fuzzers)
+        add_custom_target(fuzzers)
+    endif()
+    add_dependencies(fuzzers ${name})
 endfunction()
 
 # A Google Benchmark executable: zorvan_benchmark(name SOURCES ... LIBS ...)

@@ -12,4 +12,6 @@ for flavour in release asan; do
     ctest --test-dir "$root/build/$flavour" -j "$jobs" --output-on-failure --timeout 300
 done
 "$root/scripts/build.sh" fuzz
-"$root/scripts/fuzz.sh"
+# 20 seconds a target, from its seed corpus, reach the parsers' error paths and keep the
+# whole run within CI's time on two cores.
+FUZZ_SECONDS=${FUZZ_SECONDS:-20} "$root/scripts/fuzz.sh"
