@@ -1,6 +1,7 @@
 // Asking for the effect of a variant whose record lies in the shader cache behind 1,000 records of
-// other variants, against compiling it: the hit walks the records and creates the effect from the
-// stored bytes, and should cost at most a tenth of the compilation.
+// other variants, against compiling it: the hit looks the record up (the cache's index is built by the
+// first one) and creates the effect from the stored bytes, and should cost at most a tenth of the
+// compilation.
 
 #include "bench/alternating_ratio.h"
 #include "d3dapp/framework_globals.h"

@@ -4,6 +4,7 @@
 #include "core/file_writer.h"
 #include "core/log_stream.h"
 #include "platform/win32/path_translation.h"
+#include "render/effects/shader_cache_index.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,39 +42,58 @@ void writeU16(std::uint8_t* at, std::uint16_t value)
     at[1] = std::uint8_t(value >> 8);
 }
 
-bool matches(const std::uint8_t* header, const char* name, std::size_t nameLength, const EffectDefine* sorted,
-             std::uint32_t count)
+void appendDefine(std::string& key, std::uint32_t flag, std::uint16_t code)
 {
-    // A name without its zero byte, or more defines than the field holds, is damage: never a match.
-    const std::uint8_t* zero = std::find(header, header + nameSize, std::uint8_t(0));
-    if (zero == header + nameSize || std::size_t(zero - header) != nameLength ||
-        std::memcmp(header, name, nameLength) != 0)
-        return false;
-    if (readU32(header + countOffset) != count || count > maxDefines)
-        return false;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint8_t* define = header + definesOffset + i * defineSize;
-        if (readU32(define) != sorted[i].flag || readU16(define + 4) != sorted[i].code)
-            return false;
-    }
-    return true;
+    std::uint8_t bytes[6];
+    writeU32(bytes, flag);
+    writeU16(bytes + 4, code);
+    key.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 } // namespace
 
+std::optional<Record> recordAt(std::span<const std::uint8_t> file, std::uint64_t offset)
+{
+    if (offset > file.size() || file.size() - offset < headerSize)
+        return std::nullopt;
+    const std::uint64_t dataSize = readU32(file.data() + offset + sizeOffset);
+    if (dataSize > file.size() - offset - headerSize)
+        return std::nullopt;
+    return Record{offset, file.subspan(offset + headerSize, dataSize)};
+}
+
+std::string keyOf(const char* name, const EffectDefine* sorted, std::uint32_t count)
+{
+    std::string key(name);
+    key.push_back('\0');
+    for (std::uint32_t i = 0; i < count; ++i)
+        appendDefine(key, sorted[i].flag, sorted[i].code);
+    return key;
+}
+
+bool keyOfHeader(const std::uint8_t* header, std::string& key)
+{
+    // A name without its zero byte, or more defines than the field holds, is damage: never a match.
+    const std::uint8_t* zero = std::find(header, header + nameSize, std::uint8_t(0));
+    const std::uint32_t count = readU32(header + countOffset);
+    if (zero == header + nameSize || count > maxDefines)
+        return false;
+    key.assign(reinterpret_cast<const char*>(header), std::size_t(zero - header) + 1);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t* define = header + definesOffset + i * defineSize;
+        appendDefine(key, readU32(define), readU16(define + 4));
+    }
+    return true;
+}
+
 std::optional<Record> find(std::span<const std::uint8_t> file, const char* name, const EffectDefine* sorted,
                            std::uint32_t count)
 {
-    const std::size_t nameLength = std::strlen(name);
-    std::uint64_t offset = 0;
-    while (file.size() - offset >= headerSize) {
-        const std::uint8_t* header = file.data() + offset;
-        const std::uint64_t dataSize = readU32(header + sizeOffset);
-        if (dataSize > file.size() - offset - headerSize)
-            break;
-        if (matches(header, name, nameLength, sorted, count))
-            return Record{offset, file.subspan(offset + headerSize, dataSize)};
-        offset += headerSize + dataSize;
+    const std::string wanted = keyOf(name, sorted, count);
+    std::string key;
+    for (std::optional<Record> record = recordAt(file, 0); record; record = recordAt(file, record->end())) {
+        if (keyOfHeader(file.data() + record->offset, key) && key == wanted)
+            return record;
     }
     return std::nullopt;
 }
@@ -99,6 +119,7 @@ std::vector<std::uint8_t> encode(const char* name, const EffectDefine* sorted, s
 
 bool append(const char* path, std::span<const std::uint8_t> record)
 {
+    forgetIndex();
     core::FileWriter writer(path, true);
     const std::uint32_t oldSize = writer.size();
     const bool whole = writer.isOpen() && writer.write(record.data(), std::uint32_t(record.size())) == record.size();
@@ -113,7 +134,8 @@ bool append(const char* path, std::span<const std::uint8_t> record)
 
 bool remove(const char* path, std::span<const std::uint8_t> file, const Record& record)
 {
-    const std::uint64_t end = record.offset + headerSize + record.data.size();
+    forgetIndex();
+    const std::uint64_t end = record.end();
     core::FileReplacement replacement(path);
     {
         core::FileWriter writer(replacement.temporaryPath().c_str(), false);
@@ -127,6 +149,7 @@ bool remove(const char* path, std::span<const std::uint8_t> file, const Record& 
 
 void clear(const char* path)
 {
+    forgetIndex();
     core::FileWriter cache(path, false);
     cache.close();
 }

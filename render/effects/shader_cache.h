@@ -30,7 +30,18 @@ inline constexpr std::uint32_t maxDefines = 16;
 struct Record {
     std::uint64_t offset;              // of its header
     std::span<const std::uint8_t> data; // its compiled effect
+
+    std::uint64_t end() const { return offset + headerSize + data.size(); }
 };
+
+// The record whose header begins at offset; none when its header or data would reach past the end.
+std::optional<Record> recordAt(std::span<const std::uint8_t> file, std::uint64_t offset);
+
+// The key a record is looked up by: the name, its zero byte, then each define's flag and code.
+std::string keyOf(const char* name, const EffectDefine* sorted, std::uint32_t count);
+// The key of a record's header; false for a damaged one that never matches (a name without its zero
+// byte, more than 16 defines).
+bool keyOfHeader(const std::uint8_t* header, std::string& key);
 
 // The first record whose name and defines (sorted by flag, compared in flag and code) are those
 // asked for; none when no record before the end of the walk matches.

@@ -5,6 +5,7 @@
 #include "d3dapp/framework_globals.h"
 #include "render/effects/effect_include.h"
 #include "render/effects/shader_cache.h"
+#include "render/effects/shader_cache_index.h"
 #include "vfs/vfs_manager.h"
 
 #include <algorithm>
@@ -97,22 +98,21 @@ ID3DXEffect* createEffect(std::span<const std::uint8_t> bytes, const MacroList& 
 
 // The effect of a cached record; a record the effect reader refuses is removed from the file, and
 // the variant is compiled as on a miss.
-ID3DXEffect* fromCache(VFS::File& cache, const std::string& recordName, const EffectDefine* sorted,
+ID3DXEffect* fromCache(const VFS::FileRef& cache, const std::string& recordName, const EffectDefine* sorted,
                        std::uint32_t count, const MacroList& macros, EffectInclude& include, ID3DXEffectPool* pool)
 {
-    const std::span<const std::uint8_t> file = dataOf(cache);
-    const std::optional<ShaderCache::Record> record = ShaderCache::find(file, recordName.c_str(), sorted, count);
-    ID3DXEffect* effect = nullptr;
-    if (record) {
-        ID3DXBuffer* errors = nullptr;
-        effect = createEffect(record->data, macros, include, pool, &errors);
-        if (!effect) {
-            QEL::logLine("WARNING", "Effect: cached ", recordName, " refused, compiling again: ", errorText(errors));
-            ShaderCache::remove(ShaderCache::fileName, file, *record);
-        }
-    }
-    cache.release();
-    return effect;
+    const std::optional<ShaderCache::Record> record = ShaderCache::lookup(cache, recordName.c_str(), sorted, count);
+    if (!record)
+        return nullptr;
+    ID3DXBuffer* errors = nullptr;
+    if (ID3DXEffect* effect = createEffect(record->data, macros, include, pool, &errors))
+        return effect;
+    QEL::logLine("WARNING", "Effect: cached ", recordName, " refused, compiling again: ", errorText(errors));
+    const std::span file = dataOf(*cache);
+    if (const std::optional refused = ShaderCache::find(file, recordName.c_str(), sorted, count))
+        ShaderCache::remove(ShaderCache::fileName, file, *refused);
+    cache->release();
+    return nullptr;
 }
 
 // Compiles the source; null after an "ERROR" line.
@@ -162,7 +162,7 @@ ID3DXEffect* createVariantEffect(const VariantSource& source, const EffectDefine
     const bool cacheable = !source.name || std::string_view(source.name).size() <= maxSourceName;
     const VFS::FileRef cache = cacheable ? openCache() : VFS::FileRef();
     if (cache) {
-        if (ID3DXEffect* effect = fromCache(*cache, recordName, sorted, count, macros, include, pool))
+        if (ID3DXEffect* effect = fromCache(cache, recordName, sorted, count, macros, include, pool))
             return effect;
     }
 

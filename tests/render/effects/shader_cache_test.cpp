@@ -2,6 +2,7 @@
 // (one append, a short append cut back, a record removed, the file emptied).
 
 #include "render/effects/shader_cache.h"
+#include "render/effects/shader_cache_index.h"
 #include "tests/core/log_capture.h"
 #include "tests/platform/win32/temp_folder.h"
 
@@ -39,9 +40,18 @@ Bytes join(std::initializer_list<Bytes> parts)
     return all;
 }
 
+// The walk's record, checked against the index of the same bytes, which must point at the same one.
 std::optional<ShaderCache::Record> find(const Bytes& file, const char* name, const Defines& defines)
 {
-    return ShaderCache::find(file, name, defines.data(), std::uint32_t(defines.size()));
+    const auto found = ShaderCache::find(file, name, defines.data(), std::uint32_t(defines.size()));
+    const auto indexed =
+        ShaderCache::Index(file).locate(ShaderCache::keyOf(name, defines.data(), std::uint32_t(defines.size())));
+    EXPECT_EQ(indexed.has_value(), found.has_value()) << name;
+    if (found && indexed) {
+        EXPECT_EQ(indexed->offset, found->offset) << name;
+        EXPECT_EQ(indexed->dataSize, found->data.size()) << name;
+    }
+    return found;
 }
 
 TEST(ShaderCacheRecord, LaysOutEveryField)

@@ -117,6 +117,34 @@ TEST_F(VariantEffect, RefusedRecordIsDroppedAndCompiledAgain)
     EXPECT_TRUE(logged("Effect: cached lit refused, compiling again: "));
 }
 
+TEST_F(VariantEffect, LookupsFollowTheFileAfterItChanges)
+{
+    ASSERT_TRUE(create("lit", {{0, 2}}));
+    ASSERT_TRUE(create("lit", {{0, 2}}));
+    EXPECT_EQ(d3dx9_test::compilations(), 1u);
+
+    // Emptied by this process: the record is gone, however its lookup was kept.
+    ShaderCache::clear(ShaderCache::fileName);
+    ASSERT_TRUE(create("lit", {{0, 2}}));
+    EXPECT_EQ(d3dx9_test::compilations(), 2u);
+    const std::string lit = cache();
+
+    // Rewritten by someone else after a hit: a key the old file did not have is found in the new one
+    // (the effect reader refuses its bytes, which shows they were read).
+    ASSERT_TRUE(create("lit", {{0, 2}}));
+    EXPECT_EQ(d3dx9_test::compilations(), 2u);
+    const std::uint8_t data[] = {1};
+    const EffectDefine defines[] = {{0, 2}};
+    const auto refused = ShaderCache::encode("plants", defines, 1, data);
+    folder.write("data/shaders.cache", lit + std::string(refused.begin(), refused.end()));
+    manager.refreshArchive("Data");
+    ASSERT_TRUE(create("plants", {{0, 2}}));
+    EXPECT_TRUE(logged("Effect: cached plants refused, compiling again: "));
+    EXPECT_EQ(d3dx9_test::compilations(), 3u);
+    ASSERT_TRUE(create("lit", {{0, 2}}));
+    EXPECT_EQ(d3dx9_test::compilations(), 3u);
+}
+
 TEST_F(VariantEffect, CompileErrorIsLogged)
 {
     const std::vector<EffectDefine> none;
