@@ -31,5 +31,10 @@ unsigned resetDeviceCount(ID3DXEffect* effect);
 // "SetValue <parameter>", "SetFloatArray <parameter>", "SetInt <parameter>", "SetFloat
 // <parameter>", "SetBool <parameter>", "SetTexture <parameter>".
 std::vector<std::string> effectCalls(ID3DXEffect* effect);
+// The effect's calls of that list, logged or not.
+unsigned effectCallCount(ID3DXEffect* effect);
+// With the call log off, effects only count their calls and log no line (on at the start of the
+// process); it holds for every effect.
+void setCallLog(bool on);
 
 } // namespace d3dx9_test

@@ -45,10 +45,7 @@ public:
         const NamedConstant* constant = find(hConstant);
         if (pDevice == nullptr || constant == nullptr || pf == nullptr || constant->layout.set == D3DXRS_SAMPLER)
             return D3DERR_INVALIDCALL;
-        std::vector<std::uint32_t> words(Count);
-        for (UINT i = 0; i < Count; ++i)
-            words[i] = wordFromFloat(constant->layout.type, pf[i]);
-        return writeConstant(*pDevice, kind_, constant->layout, words.data(), words.size());
+        return writeFloatConstant(*pDevice, kind_, constant->layout, pf, Count);
     }
 
     HRESULT SetInt(IDirect3DDevice9* pDevice, D3DXHANDLE hConstant, INT n) override

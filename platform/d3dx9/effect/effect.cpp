@@ -1,6 +1,7 @@
 #include "platform/d3dx9/effect/effect.h"
 
 #include "platform/d3dx9/effect/shader_constants.h"
+#include "platform/d3dx9/effect/test_hooks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -273,7 +274,7 @@ std::vector<std::uint32_t>* Effect::numericValue(D3DXHANDLE handle, const char* 
     const std::optional<std::size_t> index = parameterOf(handle);
     if (!index || !model_.parameters[*index].isNumeric())
         return nullptr;
-    log(std::string(call) + " " + model_.parameters[*index].name);
+    log(call, model_.parameters[*index].name);
     return &values_[*index]->words();
 }
 
@@ -369,7 +370,7 @@ HRESULT Effect::SetTexture(D3DXHANDLE hParameter, IDirect3DBaseTexture9* pTextur
     const std::optional<std::size_t> index = parameterOf(hParameter);
     if (!index || !model_.parameters[*index].isTexture())
         return D3DERR_INVALIDCALL;
-    log("SetTexture " + model_.parameters[*index].name);
+    log("SetTexture", model_.parameters[*index].name);
     values_[*index]->setTexture(pTexture);
     return D3D_OK;
 }
@@ -382,7 +383,7 @@ HRESULT Effect::SetTechnique(D3DXHANDLE hTechnique)
     if (!index || activePass_)
         return D3DERR_INVALIDCALL;
     technique_ = *index;
-    log("SetTechnique " + model_.techniques[*index].name);
+    log("SetTechnique", model_.techniques[*index].name);
     return D3D_OK;
 }
 
@@ -393,7 +394,7 @@ HRESULT Effect::Begin(UINT* pPasses, DWORD Flags)
     begun_ = true;
     if (pPasses != nullptr)
         *pPasses = static_cast<UINT>(model_.techniques[technique_].passes.size());
-    log("Begin " + std::to_string(Flags));
+    log("Begin", Flags);
     return D3D_OK;
 }
 
@@ -404,7 +405,7 @@ HRESULT Effect::BeginPass(UINT Pass)
     const std::size_t index = firstPass_[technique_] + Pass;
     const PassRuntime& runtime = passes_[index];
     activePass_ = index;
-    log("BeginPass " + std::to_string(Pass));
+    log("BeginPass", Pass);
     device_.SetVertexShader(static_cast<IDirect3DVertexShader9*>(runtime.vertex.object));
     device_.SetPixelShader(static_cast<IDirect3DPixelShader9*>(runtime.pixel.object));
     for (const StateAssignment& state : model_.techniques[runtime.technique].passes[runtime.pass].states)
@@ -474,6 +475,32 @@ void Effect::bindSampler(const Parameter& sampler, d3d9rt::ShaderKind kind, std:
             device_.SetSamplerState(stage, static_cast<D3DSAMPLERSTATETYPE>(state.state), state.value);
         device_.SetTexture(stage, texture);
     }
+}
+
+// The call log.
+
+bool Effect::countCall()
+{
+    ++callCount_;
+    return callLogOn();
+}
+
+void Effect::log(const char* call)
+{
+    if (countCall())
+        calls_.emplace_back(call);
+}
+
+void Effect::log(const char* call, std::string_view argument)
+{
+    if (countCall())
+        calls_.push_back(std::string(call).append(" ").append(argument));
+}
+
+void Effect::log(const char* call, unsigned number)
+{
+    if (countCall())
+        calls_.push_back(std::string(call).append(" ").append(std::to_string(number)));
 }
 
 HRESULT Effect::OnLostDevice()

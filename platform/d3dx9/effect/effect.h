@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace d3dxfx {
@@ -58,6 +59,7 @@ public:
     unsigned lostDeviceCount() const { return lostDeviceCount_; }
     unsigned resetDeviceCount() const { return resetDeviceCount_; }
     const std::vector<std::string>& calls() const { return calls_; }
+    unsigned callCount() const { return callCount_; }
 
 private:
     // What the device needs of a shader of a pass: its function tokens and object.
@@ -109,7 +111,11 @@ private:
     void applyParameters(const PassRuntime& pass);
     void applyShaderParameters(const Shader& shader);
     void bindSampler(const Parameter& sampler, d3d9rt::ShaderKind kind, std::uint32_t firstRegister, std::uint32_t count);
-    void log(std::string line) { calls_.push_back(std::move(line)); }
+    // Logs a call, "<call>" or "<call> <argument>", when the call log is on; counts it always.
+    void log(const char* call);
+    void log(const char* call, std::string_view argument);
+    void log(const char* call, unsigned number);
+    bool countCall();
 
     IDirect3DDevice9& device_;
     EffectPool* const pool_;
@@ -126,6 +132,7 @@ private:
     unsigned lostDeviceCount_ = 0;
     unsigned resetDeviceCount_ = 0;
     std::vector<std::string> calls_;
+    unsigned callCount_ = 0;
 };
 
 } // namespace d3dxfx

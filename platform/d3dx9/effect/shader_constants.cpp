@@ -1,6 +1,7 @@
 #include "platform/d3dx9/effect/shader_constants.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -48,37 +49,54 @@ int intFromWord(D3DXPARAMETER_TYPE type, std::uint32_t word)
                                 : static_cast<std::int32_t>(word);
 }
 
-HRESULT writeConstant(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const ConstantLayout& layout,
-                      const std::uint32_t* values, std::size_t valueCount)
+namespace {
+
+// The most registers of one set a shader has, and so the most a constant can take.
+constexpr std::size_t maxRegisters = 256;
+
+// Writes the values that valueAt(i) gives (words of the layout's type) into the constant's
+// registers; the registers are assembled on the stack, so a write allocates nothing.
+template <class ValueAt>
+HRESULT writeRegisters(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const ConstantLayout& layout,
+                       ValueAt valueAt, std::size_t valueCount)
 {
+    if (layout.count > maxRegisters)
+        return D3DERR_INVALIDCALL;
     const std::uint32_t elements = std::max<std::uint32_t>(layout.elements, 1);
     const std::uint32_t perElement = layout.rows * layout.columns;
     const std::uint32_t registersPerElement = std::max<std::uint32_t>(layout.count / elements, 1);
+    // A register takes a row of values, or a column of a MATRIX_COLUMNS matrix.
     const bool byColumns = layout.parameterClass == D3DXPC_MATRIX_COLUMNS;
+    const std::uint32_t lines = byColumns ? layout.columns : layout.rows;
+    const std::uint32_t lanes = std::min<std::uint32_t>(byColumns ? layout.rows : layout.columns, 4);
+    const std::size_t laneStride = byColumns ? layout.columns : 1;
+    const std::size_t lineStride = byColumns ? 1 : layout.columns;
     valueCount = std::min<std::size_t>(valueCount, std::size_t{perElement} * elements);
     // Four words per register, whatever the set; the bool set takes the first of each.
-    std::vector<std::uint32_t> words(std::size_t{layout.count} * 4, 0);
+    std::array<std::uint32_t, maxRegisters * 4> words;
+    std::fill_n(words.begin(), std::size_t{layout.count} * 4, 0u);
     std::uint32_t written = 0;
     for (std::uint32_t element = 0; element < elements; ++element) {
-        for (std::uint32_t reg = 0; reg < registersPerElement; ++reg) {
-            const std::uint32_t target = element * registersPerElement + reg;
+        const std::uint32_t lineCount = std::min(registersPerElement, lines);
+        for (std::uint32_t line = 0; line < lineCount; ++line) {
+            const std::uint32_t target = element * registersPerElement + line;
             if (target >= layout.count)
                 break;
-            for (std::uint32_t component = 0; component < 4; ++component) {
-                const std::uint32_t row = byColumns ? component : reg;
-                const std::uint32_t column = byColumns ? reg : component;
-                if (row >= layout.rows || column >= layout.columns)
-                    continue;
-                const std::size_t source = std::size_t{element} * perElement + row * layout.columns + column;
+            const std::size_t first = std::size_t{element} * perElement + line * lineStride;
+            if (first >= valueCount)
+                continue;
+            std::uint32_t* const registerWords = &words[std::size_t{target} * 4];
+            for (std::uint32_t lane = 0; lane < lanes; ++lane) {
+                const std::size_t source = first + lane * laneStride;
                 if (source >= valueCount)
-                    continue;
-                const std::uint32_t word = values[source];
-                words[std::size_t{target} * 4 + component] =
+                    break;
+                const std::uint32_t word = valueAt(source);
+                registerWords[lane] =
                     layout.set == D3DXRS_FLOAT4 ? std::bit_cast<std::uint32_t>(floatFromWord(layout.type, word))
                     : layout.set == D3DXRS_INT4 ? static_cast<std::uint32_t>(intFromWord(layout.type, word))
                                                 : (word != 0 ? 1u : 0u);
-                written = std::max(written, target + 1);
             }
+            written = target + 1;
         }
     }
     if (written == 0)
@@ -86,19 +104,19 @@ HRESULT writeConstant(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const C
     const bool vertex = kind == d3d9rt::ShaderKind::Vertex;
     switch (layout.set) {
     case D3DXRS_FLOAT4: {
-        std::vector<float> floats(words.size());
-        std::memcpy(floats.data(), words.data(), words.size() * sizeof(float));
+        std::array<float, maxRegisters * 4> floats;
+        std::memcpy(floats.data(), words.data(), std::size_t{written} * 4 * sizeof(float));
         return vertex ? device.SetVertexShaderConstantF(layout.index, floats.data(), written)
                       : device.SetPixelShaderConstantF(layout.index, floats.data(), written);
     }
     case D3DXRS_INT4: {
-        std::vector<int> ints(words.size());
-        std::memcpy(ints.data(), words.data(), words.size() * sizeof(int));
+        std::array<int, maxRegisters * 4> ints;
+        std::memcpy(ints.data(), words.data(), std::size_t{written} * 4 * sizeof(int));
         return vertex ? device.SetVertexShaderConstantI(layout.index, ints.data(), written)
                       : device.SetPixelShaderConstantI(layout.index, ints.data(), written);
     }
     case D3DXRS_BOOL: {
-        std::vector<BOOL> bools(written);
+        std::array<BOOL, maxRegisters> bools;
         for (std::uint32_t i = 0; i < written; ++i)
             bools[i] = static_cast<BOOL>(words[std::size_t{i} * 4]);
         return vertex ? device.SetVertexShaderConstantB(layout.index, bools.data(), written)
@@ -108,6 +126,22 @@ HRESULT writeConstant(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const C
         break;
     }
     return D3DERR_INVALIDCALL;
+}
+
+} // namespace
+
+HRESULT writeConstant(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const ConstantLayout& layout,
+                      const std::uint32_t* values, std::size_t valueCount)
+{
+    return writeRegisters(device, kind, layout, [values](std::size_t i) { return values[i]; }, valueCount);
+}
+
+HRESULT writeFloatConstant(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const ConstantLayout& layout,
+                           const float* values, std::size_t valueCount)
+{
+    return writeRegisters(
+        device, kind, layout, [&layout, values](std::size_t i) { return wordFromFloat(layout.type, values[i]); },
+        valueCount);
 }
 
 DWORD samplerStage(d3d9rt::ShaderKind kind, std::uint32_t samplerRegister)

@@ -37,6 +37,9 @@ struct ConstantLayout {
 // Matrices go one register per row (MATRIX_ROWS) or per column (MATRIX_COLUMNS).
 HRESULT writeConstant(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const ConstantLayout& layout,
                       const std::uint32_t* values, std::size_t valueCount);
+// The same with the caller's floats, each taken as a word of the constant's type.
+HRESULT writeFloatConstant(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const ConstantLayout& layout,
+                           const float* values, std::size_t valueCount);
 
 // The device's sampler stage of a shader's sampler register.
 DWORD samplerStage(d3d9rt::ShaderKind kind, std::uint32_t samplerRegister);

@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<unsigned> compilerCreations{0};
 std::atomic<unsigned> compilations{0};
+std::atomic<bool> callLog{true};
 std::array<std::atomic<HRESULT>, static_cast<std::size_t>(d3dx9_test::Call::count)> failures{};
 
 Effect& runtimeEffect(ID3DXEffect* effect)
@@ -32,6 +33,11 @@ void countCompilation()
 HRESULT takeFailure(d3dx9_test::Call call)
 {
     return failures[static_cast<std::size_t>(call)].exchange(D3D_OK);
+}
+
+bool callLogOn()
+{
+    return callLog.load(std::memory_order_relaxed);
 }
 
 } // namespace d3dxfx
@@ -72,6 +78,16 @@ unsigned resetDeviceCount(ID3DXEffect* effect)
 std::vector<std::string> effectCalls(ID3DXEffect* effect)
 {
     return d3dxfx::runtimeEffect(effect).calls();
+}
+
+unsigned effectCallCount(ID3DXEffect* effect)
+{
+    return d3dxfx::runtimeEffect(effect).callCount();
+}
+
+void setCallLog(bool on)
+{
+    d3dxfx::callLog.store(on, std::memory_order_relaxed);
 }
 
 } // namespace d3dx9_test

@@ -10,5 +10,7 @@ void countCompilerCreation();
 void countCompilation();
 // The failure armed for this call, now disarmed; D3D_OK when none was.
 HRESULT takeFailure(d3dx9_test::Call call);
+// Whether effects log their calls as lines or only count them.
+bool callLogOn();
 
 } // namespace d3dxfx

@@ -106,6 +106,23 @@ TEST_F(EffectRunTime, AChangeInsideAPassReachesTheDeviceAtCommitChanges)
     EXPECT_EQ(effect_->CommitChanges(), D3DERR_INVALIDCALL);
 }
 
+TEST_F(EffectRunTime, WithTheCallLogOffCallsAreCountedAndStillReachTheDevice)
+{
+    d3dx9_test::setCallLog(false);
+    const float red[4] = {1, 0, 0, 1};
+    ASSERT_EQ(effect_->SetFloatArray(parameter("color"), red, 4), D3D_OK);
+    beginPass("Opaque", 0);
+    endPass();
+    d3dx9_test::setCallLog(true);
+    EXPECT_EQ(pixelRegister(0), (std::array<float, 4>{1, 0, 0, 1}));
+    EXPECT_TRUE(d3dx9_test::effectCalls(effect_.get()).empty());
+    EXPECT_EQ(d3dx9_test::effectCallCount(effect_.get()), 6u);
+
+    ASSERT_EQ(effect_->SetTechnique(effect_->GetTechniqueByName("Transparent")), D3D_OK);
+    EXPECT_EQ(d3dx9_test::effectCalls(effect_.get()), (std::vector<std::string>{"SetTechnique Transparent"}));
+    EXPECT_EQ(d3dx9_test::effectCallCount(effect_.get()), 7u);
+}
+
 TEST_F(EffectRunTime, ValuesPersistAcrossPassesTechniquesAndBeginEnd)
 {
     const float green[4] = {0, 1, 0, 1};
