@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace d3dxfx {
 namespace {
@@ -128,20 +129,65 @@ HRESULT writeRegisters(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const 
     return D3DERR_INVALIDCALL;
 }
 
+// True when the constant's float registers hold its values just as they are laid out: rows of
+// four floats, one register per row, element after element. Its values then go to the device as
+// they stand, which is what most world matrices and vectors are.
+bool registersMirrorValues(const ConstantLayout& layout)
+{
+    return layout.set == D3DXRS_FLOAT4 && layout.type == D3DXPT_FLOAT &&
+           layout.parameterClass != D3DXPC_MATRIX_COLUMNS && layout.columns == 4 &&
+           layout.count == layout.rows * std::max<std::uint32_t>(layout.elements, 1);
+}
+
+// The registers that whole rows of values fill in a mirrored constant; the values' bits as floats.
+template <class Value>
+HRESULT writeMirrored(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const ConstantLayout& layout,
+                      const Value* values, std::size_t registers)
+{
+    static_assert(sizeof(Value) == sizeof(float));
+    if (registers == 0)
+        return D3D_OK;
+    std::array<float, maxRegisters * 4> floats;
+    const float* source = nullptr;
+    if constexpr (std::is_same_v<Value, float>) {
+        source = values;
+    } else {
+        std::memcpy(floats.data(), values, registers * 4 * sizeof(float));
+        source = floats.data();
+    }
+    const auto count = static_cast<UINT>(registers);
+    return kind == d3d9rt::ShaderKind::Vertex ? device.SetVertexShaderConstantF(layout.index, source, count)
+                                              : device.SetPixelShaderConstantF(layout.index, source, count);
+}
+
+// Writes through the mirrored shortcut when the values fill whole registers, else register by
+// register.
+template <class Value, class ValueAt>
+HRESULT writeValues(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const ConstantLayout& layout,
+                    const Value* values, std::size_t valueCount, ValueAt valueAt)
+{
+    if (layout.count <= maxRegisters && registersMirrorValues(layout)) {
+        valueCount = std::min<std::size_t>(valueCount, std::size_t{layout.count} * 4);
+        if (valueCount % 4 == 0)
+            return writeMirrored(device, kind, layout, values, valueCount / 4);
+    }
+    return writeRegisters(device, kind, layout, valueAt, valueCount);
+}
+
 } // namespace
 
 HRESULT writeConstant(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const ConstantLayout& layout,
                       const std::uint32_t* values, std::size_t valueCount)
 {
-    return writeRegisters(device, kind, layout, [values](std::size_t i) { return values[i]; }, valueCount);
+    return writeValues(device, kind, layout, values, valueCount, [values](std::size_t i) { return values[i]; });
 }
 
 HRESULT writeFloatConstant(IDirect3DDevice9& device, d3d9rt::ShaderKind kind, const ConstantLayout& layout,
                            const float* values, std::size_t valueCount)
 {
-    return writeRegisters(
-        device, kind, layout, [&layout, values](std::size_t i) { return wordFromFloat(layout.type, values[i]); },
-        valueCount);
+    return writeValues(
+        device, kind, layout, values, valueCount,
+        [&layout, values](std::size_t i) { return wordFromFloat(layout.type, values[i]); });
 }
 
 DWORD samplerStage(d3d9rt::ShaderKind kind, std::uint32_t samplerRegister)

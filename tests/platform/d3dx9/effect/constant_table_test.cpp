@@ -80,6 +80,40 @@ TEST_F(ConstantTableTest, SetFloatArrayWritesTheRegistersAndStopsAtTheConstantsE
     EXPECT_EQ(table_->SetInt(device_.get(), nullptr, 3), D3DERR_INVALIDCALL);
 }
 
+// Whole registers' worth of values go to the device as they stand; a last register given only in
+// part is completed with zeros; registers past the values keep what they held.
+TEST_F(ConstantTableTest, SetFloatArrayWritesOnlyTheRegistersItsValuesReach)
+{
+    struct Case {
+        const char* constant;
+        UINT valueCount;
+        std::vector<std::array<float, 4>> expected; // from the constant's first register on
+    };
+    const std::array<float, 4> kept{-1, -1, -1, -1};
+    const Case cases[] = {
+        {"instanceColor", 0, {kept}},
+        {"instanceColor", 8, {{1, 2, 3, 4}, {5, 6, 7, 8}, kept}},
+        {"instanceColor", 6, {{1, 2, 3, 4}, {5, 6, 0, 0}, kept}},
+        {"instanceColor", 3, {{1, 2, 3, 0}, kept}},
+        {"viewProj", 16, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}, kept}},
+        {"viewProj", 4, {{1, 2, 3, 4}, kept}},
+    };
+    std::vector<float> values(16);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<float>(i + 1);
+    for (const Case& c : cases) {
+        const std::vector<float> before(4 * 16, -1.0f);
+        ASSERT_EQ(device_->SetVertexShaderConstantF(0, before.data(), 16), D3D_OK);
+        ASSERT_EQ(table_->SetFloatArray(device_.get(), table_->GetConstantByName(nullptr, c.constant), values.data(),
+                                        c.valueCount),
+                  D3D_OK);
+        const UINT first = desc(c.constant).RegisterIndex;
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(vertexRegister(first + static_cast<UINT>(i)), c.expected[i])
+                << c.constant << " with " << c.valueCount << " values, register " << first + i;
+    }
+}
+
 TEST_F(ConstantTableTest, RefusesFunctionsThatAreNone)
 {
     const DWORD notAFunction[] = {0x12345678, 0x0000FFFF};
