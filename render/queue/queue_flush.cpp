@@ -24,14 +24,25 @@ CVar* const instancingCVar =
 // per frame.
 EffectTech* baseTechniques[capacity];
 
-// Entries of an effect emptied by a failed reload can begin nothing: they leave the queue.
-Entry* dropEmptiedEffects(Entry* first, Entry* end)
+// Resolves each entry's binding once, in the order of drawing, keeping its base technique. Entries
+// of an effect emptied by a failed reload can begin nothing: they leave the queue, and the others
+// close up behind them. Returns the new end.
+Entry* resolveEntries(Entry* first, Entry* end)
 {
-    return std::remove_if(first, end, [](const Entry& entry) {
-        const Effect* effect = entry.binding->material->effect;
-        return effect == nullptr || effect->index == -1;
-    });
+    Entry* kept = first;
+    for (Entry* entry = first; entry != end; ++entry) {
+        const Effect* effect = entry->binding->material->effect;
+        if (effect == nullptr || effect->index == -1)
+            continue;
+        baseTechniques[kept - first] = resolve(entry->binding);
+        *kept++ = *entry;
+    }
+    return kept;
 }
+
+// The walk reads every entry's binding, and bindings lie anywhere in memory: the one a few entries
+// ahead is fetched while the current entry is drawn.
+constexpr std::ptrdiff_t bindingLookahead = 4;
 
 // The instance stream joins the geometry as a further stream, so it must have room for one more, and
 // stream 1 must be free for it.
@@ -51,11 +62,10 @@ public:
     {
         first_ = first;
         end_ = end;
-        // Each entry's base technique, its binding resolved once, in the order of drawing.
-        for (Entry* entry = first; entry != end; ++entry)
-            baseTechniques[entry - first] = resolve(entry->binding);
         runStart_ = groupStart_ = first;
         while (groupStart_ != end_) {
+            if (end_ - groupStart_ > bindingLookahead)
+                __builtin_prefetch(groupStart_[bindingLookahead].binding);
             Entry* last = formGroup();
             if (!drawGroup(last))
                 continue;
@@ -225,11 +235,11 @@ void flush(std::uint32_t passType, bool sort)
         return;
     FxParams::resetOverrides();
     Entry* const first = state.entries;
-    Entry* const end = dropEmptiedEffects(first, first + state.count);
     if (sort) {
         ProfileScope sortScope(profileRecord<"render sort">());
-        sortEntries(first, end);
+        sortEntries(first, first + state.count);
     }
+    Entry* const end = resolveEntries(first, first + state.count);
     const bool batching = instancingCVar != nullptr && instancingCVar->value.boolean != 0 &&
                           Render::isInstancingSupported() && state.instancePool != nullptr;
     FlushWalk(passType, batching).run(first, end);
