@@ -40,10 +40,6 @@ Entry* resolveEntries(Entry* first, Entry* end)
     return kept;
 }
 
-// The walk reads every entry's binding, and bindings lie anywhere in memory: the one a few entries
-// ahead is fetched while the current entry is drawn.
-constexpr std::ptrdiff_t bindingLookahead = 4;
-
 // The instance stream joins the geometry as a further stream, so it must have room for one more, and
 // stream 1 must be free for it.
 bool canCarryInstanceStream(const Geometry& geometry)
@@ -64,8 +60,6 @@ public:
         end_ = end;
         runStart_ = groupStart_ = first;
         while (groupStart_ != end_) {
-            if (end_ - groupStart_ > bindingLookahead)
-                __builtin_prefetch(groupStart_[bindingLookahead].binding);
             Entry* last = formGroup();
             if (!drawGroup(last))
                 continue;

@@ -33,7 +33,14 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset ZORVAN_D3D9_ADAPTERS XDG_DOCUMENTS_DIR
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure says whether the X server still runs, with its log, so that a server that went away
+# is told apart from a program that could not reach it.
+fail() {
+    echo "FAIL: $*" >&2
+    if kill -0 "$server" 2>/dev/null; then echo "the X server on :$number still runs" >&2
+    else echo "the X server on :$number has ended; its log:" >&2; cat "$work/xvfb.log" >&2; fi
+    exit 1
+}
 
 # A fresh copy of the demo folder.
 fresh_game() {
