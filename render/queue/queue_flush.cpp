@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace RenderQueue {
 
@@ -24,20 +25,36 @@ CVar* const instancingCVar =
 // per frame.
 EffectTech* baseTechniques[capacity];
 
-// Resolves each entry's binding once, in the order of drawing, keeping its base technique. Entries
-// of an effect emptied by a failed reload can begin nothing: they leave the queue, and the others
-// close up behind them. Returns the new end.
-Entry* resolveEntries(Entry* first, Entry* end)
+// Readies the entries for the walk in one pass over their bindings. Entries of an effect emptied by
+// a failed reload can begin nothing: they leave the queue, and the others close up behind them.
+// Bindings whose variant exists are resolved here; their sort keys are read when the flush sorts.
+// Returns the new end, and whether some binding still names its variant by its linear index: such a
+// variant is made in the order of drawing, after the sort, as its key changes when it is made.
+std::pair<Entry*, bool> prepareEntries(Entry* first, Entry* end, bool sort)
 {
     Entry* kept = first;
+    bool unresolved = false;
     for (Entry* entry = first; entry != end; ++entry) {
         const Effect* effect = entry->binding->material->effect;
         if (effect == nullptr || effect->index == -1)
             continue;
-        baseTechniques[kept - first] = resolve(entry->binding);
+        const auto position = static_cast<std::size_t>(kept - first);
+        if (entry->binding->variant >= 0)
+            baseTechniques[position] = resolve(entry->binding);
+        else
+            unresolved = true;
+        if (sort)
+            readSortKeys(position, *entry);
         *kept++ = *entry;
     }
-    return kept;
+    return {kept, unresolved};
+}
+
+// Resolves every entry's binding in the order of drawing.
+void resolveEntries(Entry* first, Entry* end)
+{
+    for (Entry* entry = first; entry != end; ++entry)
+        baseTechniques[entry - first] = resolve(entry->binding);
 }
 
 // The instance stream joins the geometry as a further stream, so it must have room for one more, and
@@ -229,11 +246,13 @@ void flush(std::uint32_t passType, bool sort)
         return;
     FxParams::resetOverrides();
     Entry* const first = state.entries;
+    const auto [end, unresolved] = prepareEntries(first, first + state.count, sort);
     if (sort) {
         ProfileScope sortScope(profileRecord<"render sort">());
-        sortEntries(first, first + state.count);
+        sortEntries(first, baseTechniques, static_cast<std::size_t>(end - first));
     }
-    Entry* const end = resolveEntries(first, first + state.count);
+    if (unresolved)
+        resolveEntries(first, end);
     const bool batching = instancingCVar != nullptr && instancingCVar->value.boolean != 0 &&
                           Render::isInstancingSupported() && state.instancePool != nullptr;
     FlushWalk(passType, batching).run(first, end);

@@ -38,7 +38,8 @@ std::uint16_t digits[maxPasses][capacity];
 std::uint32_t buckets[maxPasses][1u << maxDigitBits];
 // The entry numbers in the order of the pass before and of the pass being made.
 EntryNumber order[2][capacity];
-Entry sorted[capacity];
+Entry sortedEntries[capacity];
+EffectTech* sortedBases[capacity];
 
 // The bits of one key word that one pass orders by.
 struct Digit {
@@ -90,15 +91,15 @@ void countingPass(unsigned pass, const EntryNumber* from, EntryNumber* to, std::
 
 } // namespace
 
-void sortEntries(Entry* first, Entry* end)
+void readSortKeys(std::size_t position, const Entry& entry)
 {
-    const auto count = static_cast<std::size_t>(end - first);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry& entry = first[i];
-        keys[0][i] = std::uint64_t{entry.binding->sortKey} << 16 | entry.geometry->sortKey();
-        keys[1][i] = reinterpret_cast<std::uintptr_t>(entry.binding->material);
-        keys[2][i] = reinterpret_cast<std::uintptr_t>(entry.geometry);
-    }
+    keys[0][position] = std::uint64_t{entry.binding->sortKey} << 16 | entry.geometry->sortKey();
+    keys[1][position] = reinterpret_cast<std::uintptr_t>(entry.binding->material);
+    keys[2][position] = reinterpret_cast<std::uintptr_t>(entry.geometry);
+}
+
+void sortEntries(Entry* entries, EffectTech** bases, std::size_t count)
+{
     const Digits passes(count);
     // Every digit of every entry and every pass's bucket counts, a pass at a time.
     for (unsigned pass = 0; pass < passes.count(); ++pass) {
@@ -118,9 +119,12 @@ void sortEntries(Entry* first, Entry* end)
     unsigned current = 0;
     for (unsigned pass = 0; pass < passes.count(); ++pass, current = 1 - current)
         countingPass(pass, order[current], order[1 - current], count, passes[pass].mask + 1);
-    for (std::size_t i = 0; i < count; ++i)
-        sorted[i] = first[order[current][i]];
-    std::copy(sorted, sorted + count, first);
+    for (std::size_t i = 0; i < count; ++i) {
+        sortedEntries[i] = entries[order[current][i]];
+        sortedBases[i] = bases[order[current][i]];
+    }
+    std::copy(sortedEntries, sortedEntries + count, entries);
+    std::copy(sortedBases, sortedBases + count, bases);
 }
 
 } // namespace RenderQueue

@@ -5,6 +5,7 @@
 #include "render/effects/effect.h"
 #include "render/queue/render_queue.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct VertexPool;
@@ -26,9 +27,12 @@ extern State state;
 // Adds one draw call of that many primitives to the frame's counters.
 void countDraw(std::uint32_t primitives);
 
-// Sorts the entries so that entries of one effect variant follow each other, then of the same
-// buffers, then of the same material, then of the same geometry.
-void sortEntries(Entry* first, Entry* end);
+// The flush's sort. readSortKeys reads the keys of the entry at that position; sortEntries then
+// orders the first `count` entries, and each entry's base technique with it, so that entries of
+// one effect variant follow each other, then of the same buffers, then of the same material, then
+// of the same geometry.
+void readSortKeys(std::size_t position, const Entry& entry);
+void sortEntries(Entry* entries, EffectTech** bases, std::size_t count);
 
 // The base technique of the binding: the technique of its variant in its material's effect, the
 // variant instantiated and compiled first when the binding names it by its linear index. Null when

@@ -76,10 +76,18 @@ TEST_P(QueueSort, GivesTheOrderOfTheKeys)
     std::sort(expected.begin(), expected.end(),
               [](const Entry& a, const Entry& b) { return keysOf(a) < keysOf(b); });
 
-    RenderQueue::sortEntries(entries.data(), entries.data() + entries.size());
+    // Each entry's base technique stands for its binding here: it must move with its entry.
+    std::vector<EffectTech*> bases;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        RenderQueue::readSortKeys(i, entries[i]);
+        bases.push_back(reinterpret_cast<EffectTech*>(entries[i].binding));
+    }
+    RenderQueue::sortEntries(entries.data(), bases.data(), entries.size());
 
-    for (std::size_t i = 0; i < entries.size(); ++i)
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         ASSERT_EQ(keysOf(entries[i]), keysOf(expected[i])) << "entry " << i;
+        ASSERT_EQ(bases[i], reinterpret_cast<EffectTech*>(entries[i].binding)) << "entry " << i;
+    }
     // The same entries, each once.
     const auto byAddress = [](const Entry& a, const Entry& b) { return a.binding < b.binding; };
     std::sort(entries.begin(), entries.end(), byAddress);
