@@ -152,6 +152,22 @@ TEST_F(FlushOrder, AFullQueueRefusesFurtherDrawsUntilItIsFlushed)
     RenderQueue::flush(opaque, false);
 }
 
+// Queued draws belong to the device they were queued for: the next device's first flush must not
+// draw them, as their geometries and bindings may be gone with the old one.
+TEST_F(FlushOrder, DrawsQueuedWhenTheDeviceGoesAreDroppedWithIt)
+{
+    EffectBinding* binding = world.binding(world.material(effect(), low));
+    RenderQueue::push(binding, world.geometry(1));
+    RenderQueue::shutdown();
+    RenderQueue::init();
+    RenderQueue::flush(opaque, true);
+    EXPECT_TRUE(world.takeDraws().empty());
+
+    RenderQueue::push(binding, world.geometry(2));
+    RenderQueue::flush(opaque, true);
+    EXPECT_EQ(trianglesOf(world.takeDraws()), (std::vector<UINT>{2}));
+}
+
 TEST_F(FlushOrder, AnImmediateDrawRunsEveryPassOfItsTechnique)
 {
     EffectBinding* binding = world.binding(world.material(effect(), high));
