@@ -50,6 +50,18 @@ std::pair<Entry*, bool> prepareEntries(Entry* first, Entry* end, bool sort)
     return {kept, unresolved};
 }
 
+// The walk's work per entry is long, so the memory reads of one entry's binding would not overlap
+// with those of the next ones: the binding some entries ahead is fetched while the current one is
+// drawn. Its fields lie in its first two cache lines.
+constexpr std::ptrdiff_t bindingLookahead = 8;
+
+void prefetchBinding(const EffectBinding* binding)
+{
+    const auto* bytes = reinterpret_cast<const char*>(binding);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+}
+
 // Resolves every entry's binding in the order of drawing.
 void resolveEntries(Entry* first, Entry* end)
 {
@@ -77,6 +89,8 @@ public:
         end_ = end;
         runStart_ = groupStart_ = first;
         while (groupStart_ != end_) {
+            if (end_ - groupStart_ > bindingLookahead)
+                prefetchBinding(groupStart_[bindingLookahead].binding);
             Entry* last = formGroup();
             if (!drawGroup(last))
                 continue;
