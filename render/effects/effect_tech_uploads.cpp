@@ -4,22 +4,12 @@
 #include "render/effects/effect_tech_uploads.h"
 
 #include "core/profiler.h"
-#include "d3dapp/framework_globals.h"
-#include "render/effects/effect.h"
-#include "render/effects/effect_slots.h"
-#include "render/effects/material.h"
 #include "render/resources/texture.h"
 #include "render/shaders/fx_param_texture.h"
-#include "render/shaders/fx_params.h"
 
 #include <cstring>
 
 namespace effect_uploads {
-
-std::uint32_t floatsPerElement(std::uint32_t paramId)
-{
-    return FxParams::typeDesc(FxParams::desc(paramId)->type).floats;
-}
 
 void applyValue(ID3DXEffect& effect, D3DXHANDLE handle, std::uint32_t paramId, const FxParamValue& value)
 {
@@ -39,36 +29,6 @@ void applyValue(ID3DXEffect& effect, D3DXHANDLE handle, std::uint32_t paramId, c
     D3DXPARAMETER_DESC desc{};
     const bool larger = SUCCEEDED(effect.GetParameterDesc(handle, &desc)) && desc.Bytes > sizeof value.data;
     effect.SetValue(handle, value.data, larger ? UINT(sizeof value.data) : D3DX_DEFAULT);
-}
-
-std::span<const EffectTech::Binding> scopeBindings(const EffectTech& tech, std::uint32_t passType,
-                                                   std::uint32_t scope)
-{
-    const EffectTech::BindingGroup& group = tech.bindings[tech.techOfPassType[passType]][scope];
-    return {group.first, group.count};
-}
-
-PassTables passTables(const EffectTech& tech, std::uint32_t passType)
-{
-    if (tech.curPass < 0 || std::uint32_t(tech.curPass) >= EffectTech::maxPasses)
-        return {nullptr, nullptr};
-    ID3DXConstantTable* const* tables = EffectSlots::at(tech.slot).constTables[passType][tech.curPass];
-    return {tables[0], tables[1]};
-}
-
-const InstanceSlot* instanceSlotOf(const EffectBinding& binding, std::uint32_t paramId)
-{
-    const std::int32_t slot = binding.material->effect->paramSlot[FxScopeInstance][paramId];
-    return slot >= 0 ? &binding.instanceSlots[slot] : nullptr;
-}
-
-void setFloatConstants(const PassTables& tables, const EffectTech::Binding& binding, std::uint32_t pass,
-                       const float* values, std::uint32_t count)
-{
-    if (tables.vertex && binding.vsConst[pass])
-        tables.vertex->SetFloatArray(g_d3dDevice, binding.vsConst[pass], values, count);
-    if (tables.pixel && binding.psConst[pass])
-        tables.pixel->SetFloatArray(g_d3dDevice, binding.psConst[pass], values, count);
 }
 
 } // namespace effect_uploads
