@@ -134,6 +134,11 @@ void DrawState::recordDraw(d3d9_test::DrawRecord draw)
     draws_.push_back(std::move(draw));
 }
 
+void DrawState::keepLock(const d3d9_test::LockRecord& lock)
+{
+    locks_.push_back(lock);
+}
+
 void DrawState::clearRecords()
 {
     locks_.clear();

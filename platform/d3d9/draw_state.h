@@ -31,12 +31,13 @@ public:
     // Everything unbound and every frequency back to 1, as after Reset.
     void reset();
 
-    // Inline: every lock of a buffer is counted.
+    // Inline: every lock of a buffer is counted; keeping the record is out of line, so that a
+    // lock with recording off pays for no vector code.
     void recordLock(const d3d9_test::LockRecord& lock)
     {
         ++counters_.locks;
         if (recording_)
-            locks_.push_back(lock);
+            keepLock(lock);
     }
     const std::vector<d3d9_test::LockRecord>& locks() const { return locks_; }
     const std::vector<d3d9_test::DrawRecord>& draws() const { return draws_; }
@@ -58,6 +59,7 @@ private:
     // Instances of an indexed draw: the count of an indexed-data frequency on stream 0, else 1.
     UINT instanceCount() const;
     void recordDraw(d3d9_test::DrawRecord draw);
+    void keepLock(const d3d9_test::LockRecord& lock);
 
     VertexDeclaration* declaration_ = nullptr;
     std::array<Stream, VertexDeclaration::maxStreams> streams_{};

@@ -24,6 +24,10 @@ struct Cache {
     }
 
     std::array<Bucket, DeclCache::bucketCount> buckets{};
+    // The entry found or built last, tried before the bucket: geometries come in runs of the
+    // same layouts. Entries are unique per combination of layouts, so it is the one the bucket
+    // would give.
+    DeclCacheEntry* lastFound = nullptr;
 } cache;
 
 bool hasLayouts(const DeclCacheEntry& entry, const Geometry& geometry)
@@ -63,10 +67,12 @@ DeclCacheEntry* findOrCreate(Geometry* geometry)
         QEL::logLine("ERROR", "A geometry without vertex streams has no vertex declaration");
         return nullptr;
     }
+    if (cache.lastFound != nullptr && hasLayouts(*cache.lastFound, *geometry))
+        return geometry->declaration = cache.lastFound;
     Bucket& bucket = cache.buckets[static_cast<std::uint32_t>(geometry->streams[0]->getLayoutHandle())];
     for (std::uint32_t i = 0; i < bucket.count; ++i) {
         if (hasLayouts(bucket.entries[i], *geometry))
-            return geometry->declaration = &bucket.entries[i];
+            return geometry->declaration = cache.lastFound = &bucket.entries[i];
     }
     return create(geometry);
 }
@@ -94,13 +100,14 @@ DeclCacheEntry* create(Geometry* geometry)
         g_d3dDevice->CreateVertexDeclaration(entry.elements, &entry.declaration);
     DeclCacheEntry& slot = bucket.entries[bucket.count++];
     slot = entry;
-    return geometry->declaration = &slot;
+    return geometry->declaration = cache.lastFound = &slot;
 }
 
 void init()
 {
     for (Bucket& bucket : cache.buckets)
         bucket.count = 0;
+    cache.lastFound = nullptr;
 }
 
 void release()
@@ -114,6 +121,7 @@ void release()
         }
         bucket.count = 0;
     }
+    cache.lastFound = nullptr;
 }
 
 } // namespace DeclCache
