@@ -72,10 +72,9 @@ HRESULT Buffer<Interface, Desc>::Lock(UINT OffsetToLock, UINT SizeToLock, void**
         return D3DERR_INVALIDCALL;
     if (const HRESULT failure = device_.takeFailure(d3d9_test::Call::Lock); FAILED(failure))
         return failure;
-    device_.drawState().recordLock({static_cast<Interface*>(this), desc_.Type, OffsetToLock, size, Flags});
     ++locks_;
     *ppbData = bytes_.get() + OffsetToLock;
-    return D3D_OK;
+    return device_.drawState().recordLock(static_cast<Interface*>(this), desc_.Type, OffsetToLock, size, Flags);
 }
 
 template <class Interface, class Desc>

@@ -134,9 +134,10 @@ void DrawState::recordDraw(d3d9_test::DrawRecord draw)
     draws_.push_back(std::move(draw));
 }
 
-void DrawState::keepLock(const d3d9_test::LockRecord& lock)
+HRESULT DrawState::keepLock(const void* buffer, D3DRESOURCETYPE type, UINT offset, UINT size, DWORD flags)
 {
-    locks_.push_back(lock);
+    locks_.push_back({buffer, type, offset, size, flags});
+    return D3D_OK;
 }
 
 void DrawState::clearRecords()

@@ -39,6 +39,9 @@ struct BufferEntry {
     Desc desc;
     Pool* head; // sentinel at position 0
     Pool* tail; // sentinel at the buffer's capacity
+    // Static buffers: no pool before this one has free space after it, so that first fit of a
+    // request of some size may start here.
+    Pool* firstGap;
     bool dynamic;
     std::uint32_t ring;  // position of the next dynamic lock
     std::uint32_t index; // the record's place among the buffer records
@@ -86,7 +89,7 @@ public:
             return nullptr;
         for (Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next) {
             if (!buffer->dynamic) {
-                if (Pool* pool = allocInBuffer(*buffer, count, size, kind))
+                if (Pool* pool = allocFirstFit(*buffer, count, size, kind))
                     return pool;
             }
         }
@@ -101,7 +104,7 @@ public:
         Entry* buffer = firstDynamic();
         if (buffer == nullptr)
             buffer = createBuffer(true);
-        return buffer != nullptr ? allocInBuffer(*buffer, 0, 0, kind) : nullptr;
+        return buffer != nullptr ? makePool(*buffer, buffer->tail, 0, 0, 0, kind) : nullptr;
     }
 
     // Drops one reference; the last frees the pool, and a buffer left without pools goes too.
@@ -110,9 +113,16 @@ public:
         if (pool == nullptr || --pool->referenceCount > 0)
             return;
         Entry* buffer = pool->buffer;
+        // Read from the pool's own links, before they change: no load waits for the unlinking.
+        const bool lastInBuffer = pool->previous == buffer->head && pool->next == buffer->tail;
+        // The space freed joins the space after the previous pool. Pools lie in ascending
+        // positions, equal ones only where a pool is empty, so a pool at or before the first
+        // gap's position leaves, from its previous pool on, the gaps before it empty.
+        if (!buffer->dynamic && Traits::start(*pool) <= Traits::start(*buffer->firstGap))
+            buffer->firstGap = pool->previous;
         unlink(pool);
         pools_.giveBack(pool);
-        if (buffer->head->next == buffer->tail)
+        if (lastInBuffer)
             destroyBuffer(buffer);
     }
 
@@ -323,7 +333,7 @@ private:
     [[gnu::noinline]] Pool* allocInNewBuffer(std::uint32_t count, std::uint64_t size, Kind kind)
     {
         Entry* buffer = createBuffer(false);
-        return buffer != nullptr ? allocInBuffer(*buffer, count, size, kind) : nullptr;
+        return buffer != nullptr ? allocFirstFit(*buffer, count, size, kind) : nullptr;
     }
 
     // A new buffer with its sentinels, and a free record for the pool it is made for.
@@ -350,6 +360,7 @@ private:
         buffer->ring = 0;
         buffer->tail = makePool(*buffer, &poolList_, Traits::capacity, 0, 0, Traits::sentinel);
         buffer->head = makePool(*buffer, buffer->tail, 0, 0, 0, Traits::sentinel);
+        buffer->firstGap = buffer->head;
         return buffer;
     }
 
@@ -364,15 +375,19 @@ private:
         buffers_.giveBack(buffer);
     }
 
-    Pool* allocInBuffer(Entry& buffer, std::uint32_t count, std::uint64_t size, Kind kind)
+    // The pool placed after the first pool of the static buffer with room after it, or null.
+    Pool* allocFirstFit(Entry& buffer, std::uint32_t count, std::uint64_t size, Kind kind)
     {
-        if (buffer.dynamic)
-            return makePool(buffer, buffer.tail, 0, 0, 0, kind);
-        for (Pool* pool = buffer.head; pool != buffer.tail; pool = pool->next) {
+        // A request of nothing fits at once after the head sentinel.
+        for (Pool* pool = size == 0 ? buffer.head : buffer.firstGap; pool != buffer.tail; pool = pool->next) {
             const std::uint64_t end = std::uint64_t{Traits::start(*pool)} + Traits::extent(*pool);
             const std::uint64_t next = Traits::start(*pool->next);
-            if (next >= end && next - end >= size)
-                return makePool(buffer, pool->next, static_cast<std::uint32_t>(end), count, size, kind);
+            if (next >= end && next - end >= size) {
+                Pool* placed = makePool(buffer, pool->next, static_cast<std::uint32_t>(end), count, size, kind);
+                if (pool == buffer.firstGap)
+                    buffer.firstGap = placed; // the space after `pool` is taken
+                return placed;
+            }
         }
         return nullptr;
     }
