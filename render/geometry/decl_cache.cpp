@@ -24,21 +24,11 @@ struct Cache {
     }
 
     std::array<Bucket, DeclCache::bucketCount> buckets{};
-    // The entry found or built last, tried before the bucket: geometries come in runs of the
-    // same layouts. Entries are unique per combination of layouts, so it is the one the bucket
-    // would give.
-    DeclCacheEntry* lastFound = nullptr;
 } cache;
 
 bool hasLayouts(const DeclCacheEntry& entry, const Geometry& geometry)
 {
-    if (entry.streamCount != geometry.streamCount)
-        return false;
-    for (std::uint32_t i = 0; i < geometry.streamCount; ++i) {
-        if (entry.layouts[i] != geometry.streams[i]->getLayoutHandle())
-            return false;
-    }
-    return true;
+    return entry.hasLayoutsOf(geometry.streams, geometry.streamCount);
 }
 
 } // namespace
@@ -61,18 +51,18 @@ bool DeclCacheEntry::appendLayout(const VertexLayout& layout)
 
 namespace DeclCache {
 
+DeclCacheEntry* detail::lastFound = nullptr;
+
 DeclCacheEntry* findOrCreate(Geometry* geometry)
 {
     if (geometry->streamCount == 0) {
         QEL::logLine("ERROR", "A geometry without vertex streams has no vertex declaration");
         return nullptr;
     }
-    if (cache.lastFound != nullptr && hasLayouts(*cache.lastFound, *geometry))
-        return geometry->declaration = cache.lastFound;
     Bucket& bucket = cache.buckets[static_cast<std::uint32_t>(geometry->streams[0]->getLayoutHandle())];
     for (std::uint32_t i = 0; i < bucket.count; ++i) {
         if (hasLayouts(bucket.entries[i], *geometry))
-            return geometry->declaration = cache.lastFound = &bucket.entries[i];
+            return geometry->declaration = detail::lastFound = &bucket.entries[i];
     }
     return create(geometry);
 }
@@ -100,14 +90,14 @@ DeclCacheEntry* create(Geometry* geometry)
         g_d3dDevice->CreateVertexDeclaration(entry.elements, &entry.declaration);
     DeclCacheEntry& slot = bucket.entries[bucket.count++];
     slot = entry;
-    return geometry->declaration = cache.lastFound = &slot;
+    return geometry->declaration = detail::lastFound = &slot;
 }
 
 void init()
 {
     for (Bucket& bucket : cache.buckets)
         bucket.count = 0;
-    cache.lastFound = nullptr;
+    detail::lastFound = nullptr;
 }
 
 void release()
@@ -121,7 +111,7 @@ void release()
         }
         bucket.count = 0;
     }
-    cache.lastFound = nullptr;
+    detail::lastFound = nullptr;
 }
 
 } // namespace DeclCache

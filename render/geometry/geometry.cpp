@@ -7,11 +7,6 @@
 #include <algorithm>
 #include <iterator>
 
-const PrimitiveKindRow primitiveKinds[6] = {
-    {0, D3DPT_POINTLIST, 1, 0},     {1, D3DPT_LINELIST, 2, 0},      {2, D3DPT_LINESTRIP, 1, 1},
-    {3, D3DPT_TRIANGLELIST, 3, 0},  {4, D3DPT_TRIANGLESTRIP, 1, 2}, {5, D3DPT_TRIANGLEFAN, 1, 2},
-};
-
 Geometry::Geometry(const Geometry& other) : Geometry(other.kind)
 {
     *this = other;

@@ -21,7 +21,11 @@ struct PrimitiveKindRow {
     std::uint32_t divisor;
     std::uint32_t minus;
 };
-extern const PrimitiveKindRow primitiveKinds[6];
+// In the header, so that the count of a kind known where it is used folds to its division.
+inline constexpr PrimitiveKindRow primitiveKinds[6] = {
+    {0, D3DPT_POINTLIST, 1, 0},     {1, D3DPT_LINELIST, 2, 0},      {2, D3DPT_LINESTRIP, 1, 1},
+    {3, D3DPT_TRIANGLELIST, 3, 0},  {4, D3DPT_TRIANGLESTRIP, 1, 2}, {5, D3DPT_TRIANGLEFAN, 1, 2},
+};
 
 class Geometry {
 public:
@@ -83,8 +87,11 @@ public:
     // the geometry has no stream, no declaration can be had or a pool's buffer is missing.
     bool bind()
     {
-        if (declaration == nullptr && DeclCache::findOrCreate(this) == nullptr)
-            return false;
+        if (declaration == nullptr) {
+            declaration = DeclCache::lastFoundFor(streams, streamCount);
+            if (declaration == nullptr && DeclCache::findOrCreate(this) == nullptr)
+                return false;
+        }
         if (!poolsHaveData())
             return false;
         g_d3dDevice->SetVertexDeclaration(declaration->declaration);

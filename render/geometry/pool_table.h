@@ -134,12 +134,11 @@ public:
         Entry& buffer = *pool.buffer;
         if (!hasDeviceBuffer(buffer))
             return nullptr;
-        const std::uint64_t unitsPerElement = Traits::unitsPerElement(pool);
         std::uint64_t position = 0;
         std::uint64_t size = 0;
         DWORD flags = 0;
         if (buffer.dynamic) {
-            size = count * unitsPerElement;
+            size = std::uint64_t{count} * Traits::unitsPerElement(pool);
             if (size > Traits::capacity) {
                 refuse("a dynamic lock of ", size, " exceeds the buffer");
                 return nullptr;
@@ -161,8 +160,14 @@ public:
                 refuseLock(elements, start, poolCount);
                 return nullptr;
             }
-            position = Traits::start(pool) + start * unitsPerElement;
-            size = elements * unitsPerElement;
+            // The whole pool, as static pools are mostly filled, needs no unit size.
+            position = Traits::start(pool);
+            size = Traits::extent(pool);
+            if (elements != poolCount) {
+                const std::uint64_t unitsPerElement = Traits::unitsPerElement(pool);
+                position += start * unitsPerElement;
+                size = elements * unitsPerElement;
+            }
         }
         void* data = nullptr;
         buffer.buffer->Lock(static_cast<UINT>(position * Traits::bytesPerUnit),

@@ -136,7 +136,8 @@ struct PoolTraits {
 
     static void bind(IDirect3DDevice9* device, const Pool& pool)
     {
-        const VertexLayout& layout = *getLayout(pool.layout);
+        // A pool's layout stays registered while the pool lives.
+        const VertexLayout& layout = layoutTable.layouts[static_cast<std::uint32_t>(pool.layout)];
         device->SetStreamSource(layout.stream, pool.buffer->buffer, pool.offset, layout.stride);
     }
 };
