@@ -118,7 +118,8 @@ public:
         // The space freed joins the space after the previous pool. Pools lie in ascending
         // positions, equal ones only where a pool is empty, so a pool at or before the first
         // gap's position leaves, from its previous pool on, the gaps before it empty.
-        if (!buffer->dynamic && Traits::start(*pool) <= Traits::start(*buffer->firstGap))
+        Pool* firstGap = buffer->firstGap;
+        if (!buffer->dynamic && (pool == firstGap || Traits::start(*pool) <= Traits::start(*firstGap)))
             buffer->firstGap = pool->previous;
         unlink(pool);
         pools_.giveBack(pool);
