@@ -15,7 +15,7 @@
 //     static constexpr std::uint32_t capacity (units of a buffer), bytesPerUnit
 //     static constexpr std::size_t maxBuffers, maxPools
 //     static std::uint32_t& start(Pool&), count(Pool&)   position and element count
-//     static std::uint32_t& extent(Pool&)   units the pool takes, kept here as units(count)
+//     static std::uint32_t& extent(Pool&)   units the pool takes: count x unitsPerElement
 //     static std::uint32_t unitsPerElement(const Pool&)
 //     static HRESULT create(IDirect3DDevice9*, Entry&)    a Direct3D buffer for entry.desc
 //     static void fillDesc(Entry&, bool dynamic)
