@@ -37,7 +37,10 @@ HRESULT Buffer<Interface, Desc>::create(Device& device, const Desc& desc, Interf
 
 template <class Interface, class Desc>
 Buffer<Interface, Desc>::Buffer(Device& device, const Desc& desc, std::unique_ptr<BYTE[]> bytes)
-    : device_(device), desc_(desc), bytes_(std::move(bytes))
+    : device_(device),
+      desc_(desc),
+      lockFlags_((desc.Usage & D3DUSAGE_DYNAMIC) != 0 ? knownLockFlags : knownLockFlags & ~dynamicLockFlags),
+      bytes_(std::move(bytes))
 {
     device_.AddRef();
     device_.resourceCreated(desc_.Pool);
@@ -60,19 +63,18 @@ HRESULT Buffer<Interface, Desc>::GetDevice(IDirect3DDevice9** ppDevice)
 template <class Interface, class Desc>
 HRESULT Buffer<Interface, Desc>::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags)
 {
-    const bool dynamic = (desc_.Usage & D3DUSAGE_DYNAMIC) != 0;
-    if (ppbData == nullptr || (Flags & ~knownLockFlags) != 0 || (!dynamic && (Flags & dynamicLockFlags) != 0) ||
-        OffsetToLock > desc_.Size)
+    // Only dynamic buffers take the discard and no-overwrite flags.
+    if (ppbData == nullptr || (Flags & ~lockFlags_) != 0 || OffsetToLock > desc_.Size)
         return D3DERR_INVALIDCALL;
-    const UINT size = SizeToLock == 0 ? desc_.Size - OffsetToLock : SizeToLock;
-    if (std::uint64_t{OffsetToLock} + size > desc_.Size)
+    const UINT rest = desc_.Size - OffsetToLock;
+    const UINT size = SizeToLock == 0 ? rest : SizeToLock;
+    if (size > rest)
         return D3DERR_INVALIDCALL;
     if (const HRESULT failure = device_.takeFailure(d3d9_test::Call::Lock); FAILED(failure))
         return failure;
-    device_.drawState().recordLock({static_cast<Interface*>(this), desc_.Type, OffsetToLock, size, Flags});
     ++locks_;
     *ppbData = bytes_.get() + OffsetToLock;
-    return D3D_OK;
+    return device_.drawState().recordLock(static_cast<Interface*>(this), desc_.Type, OffsetToLock, size, Flags);
 }
 
 template <class Interface, class Desc>

@@ -40,6 +40,7 @@ private:
 
     Device& device_;
     const Desc desc_;
+    const DWORD lockFlags_; // the flags a lock of this buffer may carry
     const std::unique_ptr<BYTE[]> bytes_;
     UINT locks_ = 0;
 };

@@ -74,7 +74,8 @@ public:
     // Inline: every lock and unlock of a buffer asks.
     HRESULT takeFailure(d3d9_test::Call call)
     {
-        return std::exchange(failures_[static_cast<std::size_t>(call)], D3D_OK);
+        HRESULT& armed = failures_[static_cast<std::size_t>(call)];
+        return armed == D3D_OK ? D3D_OK : std::exchange(armed, D3D_OK);
     }
 
     // Shaders and their constant registers (device_shaders.cpp).

@@ -134,6 +134,12 @@ void DrawState::recordDraw(d3d9_test::DrawRecord draw)
     draws_.push_back(std::move(draw));
 }
 
+HRESULT DrawState::keepLock(const void* buffer, D3DRESOURCETYPE type, UINT offset, UINT size, DWORD flags)
+{
+    locks_.push_back({buffer, type, offset, size, flags});
+    return D3D_OK;
+}
+
 void DrawState::clearRecords()
 {
     locks_.clear();

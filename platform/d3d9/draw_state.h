@@ -31,12 +31,13 @@ public:
     // Everything unbound and every frequency back to 1, as after Reset.
     void reset();
 
-    // Inline: every lock of a buffer is counted.
-    void recordLock(const d3d9_test::LockRecord& lock)
+    // Counts a lock of a buffer and, when recording, keeps its record; D3D_OK. Inline, with the
+    // record kept out of line and last, so that a lock that ends with this call makes no call
+    // of its own while recording is off.
+    HRESULT recordLock(const void* buffer, D3DRESOURCETYPE type, UINT offset, UINT size, DWORD flags)
     {
         ++counters_.locks;
-        if (recording_)
-            locks_.push_back(lock);
+        return recording_ ? keepLock(buffer, type, offset, size, flags) : D3D_OK;
     }
     const std::vector<d3d9_test::LockRecord>& locks() const { return locks_; }
     const std::vector<d3d9_test::DrawRecord>& draws() const { return draws_; }
@@ -58,6 +59,7 @@ private:
     // Instances of an indexed draw: the count of an indexed-data frequency on stream 0, else 1.
     UINT instanceCount() const;
     void recordDraw(d3d9_test::DrawRecord draw);
+    HRESULT keepLock(const void* buffer, D3DRESOURCETYPE type, UINT offset, UINT size, DWORD flags);
 
     VertexDeclaration* declaration_ = nullptr;
     std::array<Stream, VertexDeclaration::maxStreams> streams_{};

@@ -28,13 +28,7 @@ struct Cache {
 
 bool hasLayouts(const DeclCacheEntry& entry, const Geometry& geometry)
 {
-    if (entry.streamCount != geometry.streamCount)
-        return false;
-    for (std::uint32_t i = 0; i < geometry.streamCount; ++i) {
-        if (entry.layouts[i] != geometry.streams[i]->getLayoutHandle())
-            return false;
-    }
-    return true;
+    return entry.hasLayoutsOf(geometry.streams, geometry.streamCount);
 }
 
 } // namespace
@@ -57,6 +51,8 @@ bool DeclCacheEntry::appendLayout(const VertexLayout& layout)
 
 namespace DeclCache {
 
+DeclCacheEntry* detail::lastFound = nullptr;
+
 DeclCacheEntry* findOrCreate(Geometry* geometry)
 {
     if (geometry->streamCount == 0) {
@@ -66,7 +62,7 @@ DeclCacheEntry* findOrCreate(Geometry* geometry)
     Bucket& bucket = cache.buckets[static_cast<std::uint32_t>(geometry->streams[0]->getLayoutHandle())];
     for (std::uint32_t i = 0; i < bucket.count; ++i) {
         if (hasLayouts(bucket.entries[i], *geometry))
-            return geometry->declaration = &bucket.entries[i];
+            return geometry->declaration = detail::lastFound = &bucket.entries[i];
     }
     return create(geometry);
 }
@@ -94,13 +90,14 @@ DeclCacheEntry* create(Geometry* geometry)
         g_d3dDevice->CreateVertexDeclaration(entry.elements, &entry.declaration);
     DeclCacheEntry& slot = bucket.entries[bucket.count++];
     slot = entry;
-    return geometry->declaration = &slot;
+    return geometry->declaration = detail::lastFound = &slot;
 }
 
 void init()
 {
     for (Bucket& bucket : cache.buckets)
         bucket.count = 0;
+    detail::lastFound = nullptr;
 }
 
 void release()
@@ -114,6 +111,7 @@ void release()
         }
         bucket.count = 0;
     }
+    detail::lastFound = nullptr;
 }
 
 } // namespace DeclCache

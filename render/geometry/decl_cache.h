@@ -6,6 +6,7 @@
 
 #include "platform/d3d9/d3d9.h"
 #include "render/geometry/vertex_layout.h"
+#include "render/geometry/vertex_pools.h"
 
 #include <cstdint>
 
@@ -23,6 +24,17 @@ struct DeclCacheEntry {
 
     // Appends one stream's elements; false when they would pass 16 elements.
     bool appendLayout(const VertexLayout& layout);
+    // Whether the entry was built for streams of these pools' layouts, in this order.
+    bool hasLayoutsOf(const VertexPool* const* streams, std::uint32_t count) const
+    {
+        if (streamCount != count)
+            return false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (layouts[i] != streams[i]->getLayoutHandle())
+                return false;
+        }
+        return true;
+    }
 };
 
 namespace DeclCache {
@@ -33,6 +45,20 @@ inline constexpr std::uint32_t bucketEntries = 32;
 // The entry for the geometry's stream layouts, found or built, stored in the geometry; null,
 // after an ERROR line, when the geometry has no stream or no entry can be built.
 DeclCacheEntry* findOrCreate(Geometry* geometry);
+namespace detail {
+// The entry found or built last; null when the cache is empty.
+extern DeclCacheEntry* lastFound;
+} // namespace detail
+
+// The entry found or built last when it was built for streams of these pools' layouts, else
+// null. Geometries come in runs of the same layouts: binding one tries this first, inline.
+// Entries are unique per combination of layouts, so it is the entry a search would find.
+inline DeclCacheEntry* lastFoundFor(const VertexPool* const* streams, std::uint32_t count)
+{
+    DeclCacheEntry* last = detail::lastFound;
+    return last != nullptr && last->hasLayoutsOf(streams, count) ? last : nullptr;
+}
+
 // A new entry for the geometry, stored in it; null after an ERROR line when it would hold more
 // than 16 elements or its bucket is full. A failed Direct3D creation leaves a null declaration.
 DeclCacheEntry* create(Geometry* geometry);

@@ -7,11 +7,6 @@
 #include <algorithm>
 #include <iterator>
 
-const PrimitiveKindRow primitiveKinds[6] = {
-    {0, D3DPT_POINTLIST, 1, 0},     {1, D3DPT_LINELIST, 2, 0},      {2, D3DPT_LINESTRIP, 1, 1},
-    {3, D3DPT_TRIANGLELIST, 3, 0},  {4, D3DPT_TRIANGLESTRIP, 1, 2}, {5, D3DPT_TRIANGLEFAN, 1, 2},
-};
-
 Geometry::Geometry(const Geometry& other) : Geometry(other.kind)
 {
     *this = other;
@@ -42,37 +37,10 @@ Geometry& Geometry::operator=(const Geometry& other)
     return *this;
 }
 
-void Geometry::setIndexPool(IndexPool* pool)
+bool Geometry::refuseStream(const VertexPool* pool)
 {
-    // Referenced before the old one is released, which may be the same pool.
-    if (pool != nullptr)
-        ++pool->referenceCount;
-    if (indexPool != nullptr)
-        IndexPools::releasePool(indexPool);
-    indexPool = pool;
-    startIndex = 0;
-    minIndex = 0;
-    primitiveCount = pool != nullptr ? primitivesOf(kind, pool->getIndexCount()) : 0;
-    updateSortKeys();
-}
-
-bool Geometry::addStream(VertexPool* pool)
-{
-    if (pool == nullptr || streamCount == maxStreams) {
-        QEL::logLine("ERROR", "Refused a vertex stream: ", pool == nullptr ? "no pool" : "a geometry has 4 streams");
-        return false;
-    }
-    streams[streamCount++] = pool;
-    declaration = nullptr;
-    if (streamCount == 1) {
-        baseVertex = 0;
-        vertexCount = pool->getVertexCount();
-        if (indexPool == nullptr)
-            primitiveCount = primitivesOf(kind, vertexCount);
-    }
-    updateSortKeys();
-    ++pool->referenceCount;
-    return true;
+    QEL::logLine("ERROR", "Refused a vertex stream: ", pool == nullptr ? "no pool" : "a geometry has 4 streams");
+    return false;
 }
 
 void Geometry::releaseStreams()
@@ -98,31 +66,4 @@ void Geometry::clear()
     minIndex = 0;
     primitiveCount = 0;
     releaseStreams();
-}
-
-bool Geometry::bind()
-{
-    if (declaration == nullptr && DeclCache::findOrCreate(this) == nullptr)
-        return false;
-    if (!poolsHaveData())
-        return false;
-    g_d3dDevice->SetVertexDeclaration(declaration->declaration);
-    for (std::uint32_t i = 0; i < streamCount; ++i)
-        VertexPools::detail::table.bindPresent(*streams[i]);
-    if (indexPool != nullptr)
-        IndexPools::detail::table.bindPresent(*indexPool);
-    return true;
-}
-
-bool Geometry::draw() const
-{
-    if (primitiveCount == 0 || streamCount == 0 || !poolsHaveData())
-        return false;
-    const D3DPRIMITIVETYPE type = static_cast<D3DPRIMITIVETYPE>(kind + 1);
-    if (indexPool != nullptr)
-        g_d3dDevice->DrawIndexedPrimitive(type, baseVertex, minIndex, vertexCount, indexPool->firstIndex + startIndex,
-                                          primitiveCount);
-    else
-        g_d3dDevice->DrawPrimitive(type, static_cast<UINT>(baseVertex), primitiveCount);
-    return true;
 }

@@ -5,13 +5,13 @@
 // count from them, keeps the two one-byte keys of the render queue's sort, and binds itself to
 // the device with a declaration from the declaration cache.
 
+#include "d3dapp/framework_globals.h"
+#include "render/geometry/decl_cache.h"
 #include "render/geometry/index_pools.h"
 #include "render/geometry/vertex_pools.h"
 
 #include <cstdint>
 #include <iterator>
-
-struct DeclCacheEntry;
 
 // Primitive kinds: point list, line list, line strip, triangle list, triangle strip, triangle
 // fan; the Direct3D primitive type is kind + 1.
@@ -21,7 +21,11 @@ struct PrimitiveKindRow {
     std::uint32_t divisor;
     std::uint32_t minus;
 };
-extern const PrimitiveKindRow primitiveKinds[6];
+// In the header, so that the count of a kind known where it is used folds to its division.
+inline constexpr PrimitiveKindRow primitiveKinds[6] = {
+    {0, D3DPT_POINTLIST, 1, 0},     {1, D3DPT_LINELIST, 2, 0},      {2, D3DPT_LINESTRIP, 1, 1},
+    {3, D3DPT_TRIANGLELIST, 3, 0},  {4, D3DPT_TRIANGLESTRIP, 1, 2}, {5, D3DPT_TRIANGLEFAN, 1, 2},
+};
 
 class Geometry {
 public:
@@ -40,9 +44,36 @@ public:
     }
 
     // Holds the pool (null: none) instead of the current one; start and min index become 0.
-    void setIndexPool(IndexPool* pool);
+    // Inline, as are addStream and draw: a geometry may be made for a single draw.
+    void setIndexPool(IndexPool* pool)
+    {
+        // Referenced before the old one is released, which may be the same pool.
+        if (pool != nullptr)
+            ++pool->referenceCount;
+        IndexPools::releasePool(indexPool);
+        indexPool = pool;
+        startIndex = 0;
+        minIndex = 0;
+        primitiveCount = pool != nullptr ? primitivesOf(kind, pool->getIndexCount()) : 0;
+        updateSortKeys();
+    }
     // Appends a vertex stream; false, after an ERROR line, for a null pool or a fifth stream.
-    bool addStream(VertexPool* pool);
+    bool addStream(VertexPool* pool)
+    {
+        if (pool == nullptr || streamCount == maxStreams)
+            return refuseStream(pool);
+        streams[streamCount++] = pool;
+        declaration = nullptr;
+        if (streamCount == 1) {
+            baseVertex = 0;
+            vertexCount = pool->getVertexCount();
+            if (indexPool == nullptr)
+                primitiveCount = primitivesOf(kind, vertexCount);
+        }
+        updateSortKeys();
+        ++pool->referenceCount;
+        return true;
+    }
     void releaseStreams();
     // Drops the index pool and every stream.
     void clear();
@@ -54,10 +85,36 @@ public:
     }
     // Sets declaration, streams and indices on the device. False, without any device call, when
     // the geometry has no stream, no declaration can be had or a pool's buffer is missing.
-    bool bind();
+    bool bind()
+    {
+        if (declaration == nullptr) {
+            declaration = DeclCache::lastFoundFor(streams, streamCount);
+            if (declaration == nullptr && DeclCache::findOrCreate(this) == nullptr)
+                return false;
+        }
+        if (!poolsHaveData())
+            return false;
+        g_d3dDevice->SetVertexDeclaration(declaration->declaration);
+        for (std::uint32_t i = 0; i < streamCount; ++i)
+            VertexPools::detail::table.bindPresent(*streams[i]);
+        if (indexPool != nullptr)
+            IndexPools::detail::table.bindPresent(*indexPool);
+        return true;
+    }
     // DrawIndexedPrimitive or DrawPrimitive with the draw parameters; false, without device
     // call, when there is nothing to draw or a pool's buffer is missing.
-    bool draw() const;
+    bool draw() const
+    {
+        if (primitiveCount == 0 || streamCount == 0 || !poolsHaveData())
+            return false;
+        const D3DPRIMITIVETYPE type = static_cast<D3DPRIMITIVETYPE>(kind + 1);
+        if (indexPool != nullptr)
+            g_d3dDevice->DrawIndexedPrimitive(type, baseVertex, minIndex, vertexCount,
+                                              indexPool->firstIndex + startIndex, primitiveCount);
+        else
+            g_d3dDevice->DrawPrimitive(type, static_cast<UINT>(baseVertex), primitiveCount);
+        return true;
+    }
 
     // Index-buffer key + 256 x vertex-buffer key.
     std::uint16_t sortKey() const { return static_cast<std::uint16_t>(indexBufferKey + 256 * vertexBufferKey); }
@@ -86,6 +143,8 @@ public:
     std::uint8_t vertexBufferKey = 0;
 
 private:
+    // The ERROR line of a stream addStream refuses; false.
+    [[gnu::cold]] static bool refuseStream(const VertexPool* pool);
     // Whether every pool's Direct3D buffer exists; bind and draw ask before any device call.
     bool poolsHaveData() const
     {

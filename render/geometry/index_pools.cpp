@@ -31,14 +31,9 @@ HRESULT PoolTraits::create(IDirect3DDevice9* device, Entry& buffer)
 
 using detail::table;
 
-IndexPool* allocStatic(std::uint32_t count)
-{
-    return table.allocStatic(count, count, IndexPool{});
-}
-
 IndexPool* allocDynamic()
 {
-    return table.allocDynamic(IndexPool{});
+    return table.allocDynamic(detail::PoolTraits::Kind{});
 }
 
 void init()

@@ -50,7 +50,8 @@ namespace IndexPools {
 inline constexpr std::uint32_t bufferIndices = 65536;
 
 // A static pool of count indices, or null (after an ERROR line when it exceeds a buffer).
-IndexPool* allocStatic(std::uint32_t count);
+// Inline: geometry may be allocated for a single draw.
+inline IndexPool* allocStatic(std::uint32_t count);
 IndexPool* allocDynamic();
 inline void releasePool(IndexPool* pool);
 
@@ -73,6 +74,10 @@ struct PoolTraits {
     using Pool = IndexPool;
     using Entry = IndexBufferEntry;
     using D3DBuffer = IDirect3DIndexBuffer9;
+    struct Kind {}; // index pools differ in their ranges only
+
+    static constexpr Kind sentinel{};
+    static void setKind(Pool&, Kind) {}
 
     static constexpr std::uint32_t capacity = bufferIndices;
     static constexpr std::uint32_t bytesPerUnit = 2;
@@ -88,7 +93,7 @@ struct PoolTraits {
     static std::uint32_t& start(Pool& pool) { return pool.firstIndex; }
     static std::uint32_t& count(Pool& pool) { return pool.indexCount; }
     static std::uint32_t& extent(Pool& pool) { return pool.indexCount; }
-    static std::uint64_t units(const Pool&, std::uint64_t indices) { return indices; }
+    static std::uint32_t unitsPerElement(const Pool&) { return 1; }
 
     static void fillDesc(Entry& buffer, bool dynamic);
     static HRESULT create(IDirect3DDevice9* device, Entry& buffer);
@@ -113,6 +118,11 @@ void IndexPool::unlock()
 bool IndexPool::bind() const
 {
     return IndexPools::detail::table.bind(*this);
+}
+
+IndexPool* IndexPools::allocStatic(std::uint32_t count)
+{
+    return detail::table.allocStatic(count, count, detail::PoolTraits::Kind{});
 }
 
 void IndexPools::releasePool(IndexPool* pool)

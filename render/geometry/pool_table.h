@@ -10,11 +10,13 @@
 // log lines:
 //
 //     using Pool, Entry (a BufferEntry), D3DBuffer
+//     using Kind; static constexpr Kind sentinel    what a pool holds besides its range
+//     static void setKind(Pool&, Kind)
 //     static constexpr std::uint32_t capacity (units of a buffer), bytesPerUnit
 //     static constexpr std::size_t maxBuffers, maxPools
 //     static std::uint32_t& start(Pool&), count(Pool&)   position and element count
-//     static std::uint32_t& extent(Pool&)   units the pool takes, kept here as units(count)
-//     static std::uint64_t units(const Pool&, std::uint64_t elements)
+//     static std::uint32_t& extent(Pool&)   units the pool takes: count x unitsPerElement
+//     static std::uint32_t unitsPerElement(const Pool&)
 //     static HRESULT create(IDirect3DDevice9*, Entry&)    a Direct3D buffer for entry.desc
 //     static void fillDesc(Entry&, bool dynamic)
 //     static void bind(IDirect3DDevice9*, const Pool&)
@@ -37,6 +39,9 @@ struct BufferEntry {
     Desc desc;
     Pool* head; // sentinel at position 0
     Pool* tail; // sentinel at the buffer's capacity
+    // Static buffers: no pool before this one has free space after it, so that first fit of a
+    // request of some size may start here.
+    Pool* firstGap;
     bool dynamic;
     std::uint32_t ring;  // position of the next dynamic lock
     std::uint32_t index; // the record's place among the buffer records
@@ -60,6 +65,7 @@ class PoolTable {
 public:
     using Pool = typename Traits::Pool;
     using Entry = typename Traits::Entry;
+    using Kind = typename Traits::Kind;
 
     PoolTable()
     {
@@ -71,9 +77,9 @@ public:
     PoolTable& operator=(const PoolTable&) = delete;
 
     // A pool of `count` elements taking `size` units in the first static buffer with room, in a
-    // new static buffer when none has; `kind` gives the pool's own fields. Null, after an ERROR
-    // line, when the size exceeds a buffer or no buffer can be had.
-    Pool* allocStatic(std::uint32_t count, std::uint64_t size, const Pool& kind)
+    // new static buffer when none has. Null, after an ERROR line, when the size exceeds a
+    // buffer or no buffer can be had.
+    Pool* allocStatic(std::uint32_t count, std::uint64_t size, Kind kind)
     {
         if (size > Traits::capacity) {
             refuse("a static ", size, " exceeds a buffer");
@@ -83,23 +89,22 @@ public:
             return nullptr;
         for (Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next) {
             if (!buffer->dynamic) {
-                if (Pool* pool = allocInBuffer(*buffer, count, size, kind))
+                if (Pool* pool = allocFirstFit(*buffer, count, size, kind))
                     return pool;
             }
         }
-        Entry* buffer = createBuffer(false);
-        return buffer != nullptr ? allocInBuffer(*buffer, count, size, kind) : nullptr;
+        return allocInNewBuffer(count, size, kind);
     }
 
     // A pool in the dynamic buffer, created when there is none; it has no range until locked.
-    Pool* allocDynamic(const Pool& kind)
+    Pool* allocDynamic(Kind kind)
     {
         if (!havePoolRecords(1))
             return nullptr;
         Entry* buffer = firstDynamic();
         if (buffer == nullptr)
             buffer = createBuffer(true);
-        return buffer != nullptr ? allocInBuffer(*buffer, 0, 0, kind) : nullptr;
+        return buffer != nullptr ? makePool(*buffer, buffer->tail, 0, 0, 0, kind) : nullptr;
     }
 
     // Drops one reference; the last frees the pool, and a buffer left without pools goes too.
@@ -108,9 +113,17 @@ public:
         if (pool == nullptr || --pool->referenceCount > 0)
             return;
         Entry* buffer = pool->buffer;
+        // Read from the pool's own links, before they change: no load waits for the unlinking.
+        const bool lastInBuffer = pool->previous == buffer->head && pool->next == buffer->tail;
+        // The space freed joins the space after the previous pool. Pools lie in ascending
+        // positions, equal ones only where a pool is empty, so a pool at or before the first
+        // gap's position leaves, from its previous pool on, the gaps before it empty.
+        Pool* firstGap = buffer->firstGap;
+        if (!buffer->dynamic && (pool == firstGap || Traits::start(*pool) <= Traits::start(*firstGap)))
+            buffer->firstGap = pool->previous;
         unlink(pool);
         pools_.giveBack(pool);
-        if (buffer->head->next == buffer->tail)
+        if (lastInBuffer)
             destroyBuffer(buffer);
     }
 
@@ -126,7 +139,7 @@ public:
         std::uint64_t size = 0;
         DWORD flags = 0;
         if (buffer.dynamic) {
-            size = Traits::units(pool, count);
+            size = std::uint64_t{count} * Traits::unitsPerElement(pool);
             if (size > Traits::capacity) {
                 refuse("a dynamic lock of ", size, " exceeds the buffer");
                 return nullptr;
@@ -145,12 +158,17 @@ public:
             const std::uint32_t poolCount = Traits::count(pool);
             const std::uint32_t elements = count != 0 ? count : poolCount - std::min(start, poolCount);
             if (elements == 0 || std::uint64_t{start} + elements > poolCount) {
-                QEL::logLine("WARNING", "Lock of ", elements, " ", messages().kind, " elements from ", start,
-                             " outside a pool of ", poolCount);
+                refuseLock(elements, start, poolCount);
                 return nullptr;
             }
-            position = Traits::start(pool) + Traits::units(pool, start);
-            size = Traits::units(pool, elements);
+            // The whole pool, as static pools are mostly filled, needs no unit size.
+            position = Traits::start(pool);
+            size = Traits::extent(pool);
+            if (elements != poolCount) {
+                const std::uint64_t unitsPerElement = Traits::unitsPerElement(pool);
+                position += start * unitsPerElement;
+                size = elements * unitsPerElement;
+            }
         }
         void* data = nullptr;
         buffer.buffer->Lock(static_cast<UINT>(position * Traits::bytesPerUnit),
@@ -162,7 +180,7 @@ public:
     {
         D3DBuffer* buffer = pool.buffer->buffer;
         if (buffer != nullptr && FAILED(buffer->Unlock()))
-            QEL::logLine("WARNING", messages().unlockFailed);
+            reportUnlockFailure();
     }
 
     // Binds the pool on the device; no device call when its Direct3D buffer is missing.
@@ -256,9 +274,22 @@ private:
 
     static const PoolMessages& messages() { return Traits::messages; }
 
-    static void refuse(const char* what, std::uint64_t size, const char* why)
+    // The log lines of refusals are out of line, away from the paths of every draw.
+    [[gnu::cold, gnu::noinline]] static void refuse(const char* what, std::uint64_t size, const char* why)
     {
         QEL::logLine("ERROR", "Refused ", what, messages().kind, " request of ", size, " units: ", why);
+    }
+
+    [[gnu::cold, gnu::noinline]] static void reportUnlockFailure()
+    {
+        QEL::logLine("WARNING", messages().unlockFailed);
+    }
+
+    [[gnu::cold, gnu::noinline]] static void refuseLock(std::uint32_t elements, std::uint32_t start,
+                                                        std::uint32_t poolCount)
+    {
+        QEL::logLine("WARNING", "Lock of ", elements, " ", messages().kind, " elements from ", start,
+                     " outside a pool of ", poolCount);
     }
 
     Entry* firstDynamic()
@@ -270,10 +301,11 @@ private:
         return nullptr;
     }
 
-    bool hasDeviceBuffer(Entry& buffer)
+    bool hasDeviceBuffer(Entry& buffer) { return buffer.buffer != nullptr || reportMissing(buffer); }
+
+    // False; the first miss of a buffer is logged.
+    [[gnu::cold, gnu::noinline]] static bool reportMissing(Entry& buffer)
     {
-        if (buffer.buffer != nullptr)
-            return true;
         if (!buffer.missingReported)
             QEL::logLine("WARNING", "Pool used while its ", messages().kind, " buffer is missing");
         buffer.missingReported = true;
@@ -294,12 +326,20 @@ private:
     }
 
     // Whether that many pool records are free; logged when not.
-    bool havePoolRecords(std::size_t count)
+    bool havePoolRecords(std::size_t count) { return pools_.available() >= count || reportNoPoolRecords(); }
+
+    // False after the ERROR line.
+    [[gnu::cold, gnu::noinline]] static bool reportNoPoolRecords()
     {
-        if (pools_.available() >= count)
-            return true;
         QEL::logLine("ERROR", "No ", messages().kind, " pool records left");
         return false;
+    }
+
+    // A static pool in a new buffer; out of line, as buffers are made rarely.
+    [[gnu::noinline]] Pool* allocInNewBuffer(std::uint32_t count, std::uint64_t size, Kind kind)
+    {
+        Entry* buffer = createBuffer(false);
+        return buffer != nullptr ? allocFirstFit(*buffer, count, size, kind) : nullptr;
     }
 
     // A new buffer with its sentinels, and a free record for the pool it is made for.
@@ -324,8 +364,9 @@ private:
         }
         buffer->dynamic = dynamic;
         buffer->ring = 0;
-        buffer->tail = makePool(*buffer, &poolList_, Traits::capacity, 0, 0, Pool{});
-        buffer->head = makePool(*buffer, buffer->tail, 0, 0, 0, Pool{});
+        buffer->tail = makePool(*buffer, &poolList_, Traits::capacity, 0, 0, Traits::sentinel);
+        buffer->head = makePool(*buffer, buffer->tail, 0, 0, 0, Traits::sentinel);
+        buffer->firstGap = buffer->head;
         return buffer;
     }
 
@@ -340,25 +381,31 @@ private:
         buffers_.giveBack(buffer);
     }
 
-    Pool* allocInBuffer(Entry& buffer, std::uint32_t count, std::uint64_t size, const Pool& kind)
+    // The pool placed after the first pool of the static buffer with room after it, or null.
+    Pool* allocFirstFit(Entry& buffer, std::uint32_t count, std::uint64_t size, Kind kind)
     {
-        if (buffer.dynamic)
-            return makePool(buffer, buffer.tail, 0, 0, 0, kind);
-        for (Pool* pool = buffer.head; pool != buffer.tail; pool = pool->next) {
+        // A request of nothing fits at once after the head sentinel.
+        for (Pool* pool = size == 0 ? buffer.head : buffer.firstGap; pool != buffer.tail; pool = pool->next) {
             const std::uint64_t end = std::uint64_t{Traits::start(*pool)} + Traits::extent(*pool);
             const std::uint64_t next = Traits::start(*pool->next);
-            if (next >= end && next - end >= size)
-                return makePool(buffer, pool->next, static_cast<std::uint32_t>(end), count, size, kind);
+            if (next >= end && next - end >= size) {
+                Pool* placed = makePool(buffer, pool->next, static_cast<std::uint32_t>(end), count, size, kind);
+                if (pool == buffer.firstGap)
+                    buffer.firstGap = placed; // the space after `pool` is taken
+                return placed;
+            }
         }
         return nullptr;
     }
 
     // A new pool of `size` units with one reference, linked before `position`; a record is free.
+    // Each field is written on its own: a record copied whole from a pool built on the stack
+    // would be read back before its parts were stored.
     Pool* makePool(Entry& buffer, Pool* position, std::uint32_t start, std::uint32_t count, std::uint64_t size,
-                   const Pool& kind)
+                   Kind kind)
     {
         Pool* pool = pools_.take();
-        *pool = kind;
+        Traits::setKind(*pool, kind);
         pool->buffer = &buffer;
         Traits::start(*pool) = start;
         Traits::count(*pool) = count;

@@ -17,19 +17,6 @@ VertexLayout builtinLayout(std::initializer_list<VertexElement> elements)
     return layout;
 }
 
-// Which layout a new pool holds, for the pool table.
-VertexPool poolOf(int layout)
-{
-    VertexPool pool;
-    pool.layout = layout;
-    return pool;
-}
-
-bool isRegistered(int handle)
-{
-    return VertexPools::getLayout(handle) != nullptr;
-}
-
 } // namespace
 
 bool VertexPool::reportMissingBuffer() const
@@ -58,6 +45,12 @@ void PoolTraits::fillDesc(Entry& buffer, bool dynamic)
                    dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED,
                    capacity,
                    0};
+}
+
+VertexPool* refuseLayout(int layout)
+{
+    QEL::logLine("ERROR", "Refused a vertex pool of the unknown layout ", layout);
+    return nullptr;
 }
 
 HRESULT PoolTraits::create(IDirect3DDevice9* device, Entry& buffer)
@@ -103,22 +96,11 @@ int getBuiltinLayout(std::uint32_t index)
     return index < builtins.size() ? builtins[index] : -1;
 }
 
-VertexPool* allocStatic(int layout, std::uint32_t count)
-{
-    if (!isRegistered(layout)) {
-        QEL::logLine("ERROR", "Refused a vertex pool of the unknown layout ", layout);
-        return nullptr;
-    }
-    return table.allocStatic(count, std::uint64_t{count} * getStride(layout), poolOf(layout));
-}
-
 VertexPool* allocDynamic(int layout)
 {
-    if (!isRegistered(layout)) {
-        QEL::logLine("ERROR", "Refused a vertex pool of the unknown layout ", layout);
-        return nullptr;
-    }
-    return table.allocDynamic(poolOf(layout));
+    if (getLayout(layout) == nullptr)
+        return detail::refuseLayout(layout);
+    return table.allocDynamic(layout);
 }
 
 void init()

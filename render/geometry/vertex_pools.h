@@ -85,8 +85,8 @@ inline std::uint32_t getStride(int handle)
 }
 
 // A static pool of count vertices, or null (after an ERROR line when it exceeds a buffer or
-// the layout is not registered).
-VertexPool* allocStatic(int layout, std::uint32_t count);
+// the layout is not registered). Inline: geometry may be allocated for a single draw.
+inline VertexPool* allocStatic(int layout, std::uint32_t count);
 // A dynamic pool, or null.
 VertexPool* allocDynamic(int layout);
 inline void releasePool(VertexPool* pool);
@@ -110,6 +110,10 @@ struct PoolTraits {
     using Pool = VertexPool;
     using Entry = VertexBufferEntry;
     using D3DBuffer = IDirect3DVertexBuffer9;
+    using Kind = std::int32_t; // the layout handle
+
+    static constexpr Kind sentinel = -1;
+    static void setKind(Pool& pool, Kind layout) { pool.layout = layout; }
 
     static constexpr std::uint32_t capacity = bufferBytes;
     static constexpr std::uint32_t bytesPerUnit = 1;
@@ -125,19 +129,23 @@ struct PoolTraits {
     static std::uint32_t& start(Pool& pool) { return pool.offset; }
     static std::uint32_t& count(Pool& pool) { return pool.vertexCount; }
     static std::uint32_t& extent(Pool& pool) { return pool.bytes; }
-    static std::uint64_t units(const Pool& pool, std::uint64_t vertices) { return vertices * getStride(pool.layout); }
+    static std::uint32_t unitsPerElement(const Pool& pool) { return getStride(pool.layout); }
 
     static void fillDesc(Entry& buffer, bool dynamic);
     static HRESULT create(IDirect3DDevice9* device, Entry& buffer);
 
     static void bind(IDirect3DDevice9* device, const Pool& pool)
     {
-        const VertexLayout& layout = *getLayout(pool.layout);
+        // A pool's layout stays registered while the pool lives.
+        const VertexLayout& layout = layoutTable.layouts[static_cast<std::uint32_t>(pool.layout)];
         device->SetStreamSource(layout.stream, pool.buffer->buffer, pool.offset, layout.stride);
     }
 };
 
 extern PoolTable<PoolTraits> table;
+
+// Null, after the ERROR line of a pool asked for with a layout that is not registered.
+[[gnu::cold]] VertexPool* refuseLayout(int layout);
 
 } // namespace VertexPools::detail
 
@@ -154,6 +162,14 @@ void VertexPool::unlock()
 bool VertexPool::bind() const
 {
     return VertexPools::detail::table.bind(*this);
+}
+
+VertexPool* VertexPools::allocStatic(int layout, std::uint32_t count)
+{
+    const VertexLayout* registered = getLayout(layout);
+    if (registered == nullptr)
+        return detail::refuseLayout(layout);
+    return detail::table.allocStatic(count, std::uint64_t{count} * registered->stride, layout);
 }
 
 void VertexPools::releasePool(VertexPool* pool)

@@ -256,6 +256,21 @@ TEST_F(GeometryTest, GeometriesWithTheSameLayoutsShareADeclaration)
         VertexPools::releasePool(pool);
 }
 
+TEST_F(GeometryTest, AnEmptiedCacheBuildsTheDeclarationAgain)
+{
+    VertexPool* pool = VertexPools::allocStatic(VertexPools::getBuiltinLayout(0), 3);
+    Geometry before(3);
+    before.addStream(pool);
+    ASSERT_TRUE(before.bind());
+    DeclCache::release();
+    DeclCache::init();
+    Geometry after(3);
+    after.addStream(pool);
+    ASSERT_TRUE(after.bind());
+    EXPECT_NE(after.declaration->declaration, nullptr);
+    VertexPools::releasePool(pool);
+}
+
 TEST_F(GeometryTest, LimitsAreRefusedWithoutDeviceCalls)
 {
     const VertexElement t{usageTexCoord, D3DDECLTYPE_FLOAT2, 0};
