@@ -22,8 +22,6 @@ struct ProfilerState {
     // Handed out once the table is full, so that callers always get a record.
     ProfileRecord spare;
     ProfileRecord frame;
-    ProfileRecord* current = &frame;
-    ProfileRecord* focus = nullptr;
     std::int64_t overhead = overheadNotMeasured;
     ProfileRecord* active[Profiler::maxActiveRecords];
     std::uint32_t activeCount = 0;
@@ -31,6 +29,12 @@ struct ProfilerState {
 
 // Constant-initialised, so scopes opened by other static initializers find it ready.
 ProfilerState state;
+
+} // namespace
+
+constinit Profiler::detail::Scopes Profiler::detail::scopes{&state.frame, nullptr};
+
+namespace {
 
 const bool frameRecordReady = [] {
     state.frame.init("frame");
@@ -175,7 +179,7 @@ ProfileRecord** activeRecords(std::uint32_t* count)
 
 void setFocusRecord(ProfileRecord* record)
 {
-    state.focus = record;
+    detail::scopes.focus = record;
 }
 
 void formatClock(char* out)
@@ -188,19 +192,13 @@ void formatClock(char* out)
 
 } // namespace Profiler
 
-ProfileScope::ProfileScope(ProfileRecord* record) : savedRecord(state.current), timedRecord(nullptr)
+void Profiler::detail::startTiming(ProfileRecord& record)
 {
-    state.current = record;
-    if (savedRecord == state.focus) {
-        timedRecord = record;
-        ++record->calls;
-        record->startTick = Profiler::now();
-    }
+    ++record.calls;
+    record.startTick = Profiler::now();
 }
 
-ProfileScope::~ProfileScope()
+void Profiler::detail::stopTiming(ProfileRecord& record)
 {
-    if (timedRecord)
-        timedRecord->frameTicks += Profiler::now() - timedRecord->startTick - state.overhead;
-    state.current = savedRecord;
+    record.frameTicks += Profiler::now() - record.startTick - state.overhead;
 }

@@ -69,17 +69,45 @@ void formatClock(char* out);
 
 } // namespace Profiler
 
+namespace Profiler::detail {
+
+// What every scope reads when it opens and closes, inline: the record of the innermost open scope,
+// and the focus record, whose inner scopes are timed.
+struct Scopes {
+    ProfileRecord* current;
+    ProfileRecord* focus;
+};
+extern constinit Scopes scopes;
+
+// The timing of a scope opened inside the focus record.
+void startTiming(ProfileRecord& record);
+void stopTiming(ProfileRecord& record);
+
+} // namespace Profiler::detail
+
 // Makes its record the current one for its lifetime, and adds its time to the record
-// when the record around it is the focus record.
+// when the record around it is the focus record. Inline, as scopes open on every draw.
 class ProfileScope {
 public:
-    explicit ProfileScope(ProfileRecord* record);
-    ~ProfileScope();
+    explicit ProfileScope(ProfileRecord* record) : savedRecord(Profiler::detail::scopes.current)
+    {
+        Profiler::detail::scopes.current = record;
+        if (savedRecord == Profiler::detail::scopes.focus) {
+            timedRecord = record;
+            Profiler::detail::startTiming(*record);
+        }
+    }
+    ~ProfileScope()
+    {
+        if (timedRecord)
+            Profiler::detail::stopTiming(*timedRecord);
+        Profiler::detail::scopes.current = savedRecord;
+    }
 
     ProfileScope(const ProfileScope&) = delete;
     ProfileScope& operator=(const ProfileScope&) = delete;
 
 private:
     ProfileRecord* savedRecord;
-    ProfileRecord* timedRecord;
+    ProfileRecord* timedRecord = nullptr;
 };
