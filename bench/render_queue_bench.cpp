@@ -137,8 +137,9 @@ private:
     std::vector<RenderQueue::Entry> entries_;
 };
 
-// The same draws straight on the device, in the order the queue sorts them: per material its
-// value, per entry its world matrix, buffers and draw.
+// The same draws straight on the device, in the order the queue sorts them, with the same
+// shader-constant writes: per technique run and per material the pass's constants, per entry its
+// world matrix, buffers and draw.
 class DirectLoop {
 public:
     explicit DirectLoop(const std::vector<RenderQueue::Entry>& entries) : entries_(entries)
@@ -169,12 +170,20 @@ public:
 
     void frame() const
     {
+        const Effect* lastEffect = nullptr;
         const Material* lastMaterial = nullptr;
-        const float materialValue[4] = {1, 1, 1, 1};
         for (const RenderQueue::Entry& entry : entries_) {
-            if (entry.binding->material != lastMaterial) {
-                lastMaterial = entry.binding->material;
-                g_d3dDevice->SetPixelShaderConstantF(0, materialValue, 1);
+            const Material* material = entry.binding->material;
+            // The effects write the pass's constants (two vertex-shader matrices and the
+            // pixel-shader value) when a technique's pass begins, and again when a material's
+            // values are committed.
+            if (material->effect != lastEffect) {
+                lastEffect = material->effect;
+                writePassConstants(entry);
+            }
+            if (material != lastMaterial) {
+                lastMaterial = material;
+                writePassConstants(entry);
             }
             const Geometry& geometry = *entry.geometry;
             g_d3dDevice->SetVertexShaderConstantF(0, entry.binding->instanceSlots[0].data, 4);
@@ -187,6 +196,16 @@ public:
     }
 
 private:
+    static void writePassConstants(const RenderQueue::Entry& entry)
+    {
+        const float materialValue[4] = {1, 1, 1, 1};
+        g_d3dDevice->SetVertexShaderConstantF(0, entry.binding->instanceSlots[0].data, 4);
+        g_d3dDevice->SetVertexShaderConstantF(4, viewProjection, 4);
+        g_d3dDevice->SetPixelShaderConstantF(0, materialValue, 1);
+    }
+
+    static constexpr float viewProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
     std::vector<RenderQueue::Entry> entries_;
     IDirect3DVertexDeclaration9* declaration_ = nullptr;
     IDirect3DVertexBuffer9* vertices_ = nullptr;
