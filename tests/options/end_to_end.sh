@@ -17,9 +17,11 @@ cleanup() {
 trap cleanup EXIT
 
 # A server with one screen size, the only mode it reports. It picks a free display number
-# itself and writes it once it takes connections, so no other server can race us for it.
+# itself and writes it once it takes connections, so no other server can race us for it. It
+# does not reset when its last client leaves, which it does between every two steps here: a
+# client that connects while it resets may fail to connect.
 exec {ready}<> <(:)
-Xvfb -displayfd "$ready" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$ready" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 server=$!
 number=
 read -r -t 30 number <&"$ready" || true
