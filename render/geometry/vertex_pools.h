@@ -112,7 +112,7 @@ struct PoolTraits {
     using D3DBuffer = IDirect3DVertexBuffer9;
     using Kind = std::int32_t; // the layout handle
 
-    static constexpr Kind sentinel = -1;
+    static constexpr Kind sentinel = 0;
     static void setKind(Pool& pool, Kind layout) { pool.layout = layout; }
 
     static constexpr std::uint32_t capacity = bufferBytes;
