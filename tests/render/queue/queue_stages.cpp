@@ -2,14 +2,7 @@
 
 #include "d3dapp/framework_globals.h"
 #include "platform/d3d9/d3d9_test.h"
-#include "render/device/render_device.h"
-#include "render/effects/effect.h"
-#include "render/geometry/decl_cache.h"
-#include "render/geometry/index_pools.h"
-#include "render/geometry/vertex_pools.h"
-#include "render/queue/render_queue.h"
-#include "render/shaders/fx_flags.h"
-#include "render/shaders/fx_params.h"
+#include "render/frame/render_frame.h"
 #include "tests/platform/d3d9/runtime_fixture.h"
 
 #include <cstdlib>
@@ -25,15 +18,7 @@ QueueStages::QueueStages(const std::string& adapterFile)
                                                        D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &g_d3dDevice)))
         return;
     ready_ = true;
-    Render::readCaps();
-    VertexPools::init();
-    IndexPools::init();
-    DeclCache::init();
-    RenderQueue::init();
-    FxFlags::init();
-    FxParams::init();
-    FxParams::initOverrides();
-    EffectTech::createSharedPool();
+    Render::onDeviceCreated();
 }
 
 QueueStages::~QueueStages()
@@ -44,12 +29,7 @@ QueueStages::~QueueStages()
 ULONG QueueStages::shutdown()
 {
     if (ready_) {
-        Effect::releaseAll();
-        EffectTech::releaseSharedPool();
-        RenderQueue::shutdown();
-        DeclCache::release();
-        IndexPools::shutdown();
-        VertexPools::shutdown();
+        Render::onDeviceDestroyed();
         ready_ = false;
     }
     const ULONG left = g_d3dDevice != nullptr ? g_d3dDevice->Release() : 0;

@@ -1,9 +1,9 @@
 #pragma once
 
-// The framework's device made from an adapter description file, with the renderer's stages the
-// render queue draws through: caps read, vertex and index pools, declaration cache, the queue
-// itself, shader flags and parameters, and the effect pool. The destructor releases the effects and
-// every stage, then the device, unless `shutdown` did. Shared by the queue's tests and its benchmark.
+// The framework's device made from an adapter description file, with every stage of the renderer
+// set up as the renderer sets it up for a new device. The destructor takes the stages down as the
+// renderer does before a device goes, then releases the device, unless `shutdown` did. Shared by
+// the queue's tests and its benchmark.
 
 #include "platform/win32/win_types.h"
 
@@ -20,7 +20,7 @@ public:
 
     // False when the device could not be made; nothing else was set up then.
     bool ready() const { return ready_; }
-    // Releases the effects, the stages and the device; the device's reference count left.
+    // Takes the stages down and releases the device; the device's reference count left.
     ULONG shutdown();
 
 private:
