@@ -50,6 +50,47 @@ void appendDefine(std::string& key, std::uint32_t flag, std::uint16_t code)
     key.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+// Cuts the file at path to size bytes; false when it cannot be cut.
+bool cutTo(const char* path, std::uint64_t size)
+{
+    std::error_code error;
+    std::filesystem::resize_file(win32::toHostPath(path), size, error);
+    return !error;
+}
+
+void reportDropped(const char* path, std::uint64_t bytes)
+{
+    QEL::logLine("WARNING", "Effect: dropped ", bytes, " damaged bytes at the end of the shader cache ", path);
+}
+
+// Cuts the damaged tail off the file at path, unless the file no longer has the size the walk saw;
+// false when it cannot be cut.
+bool cutDamagedTail(const char* path, const DamagedTail& tail)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(win32::toHostPath(path), error);
+    if (error || size != tail.size)
+        return true;
+    if (!cutTo(path, tail.wholeEnd))
+        return false;
+    reportDropped(path, tail.size - tail.wholeEnd);
+    return true;
+}
+
+// Writes the record behind the file's last byte; a short write is cut back off.
+bool appendWhole(const char* path, std::span<const std::uint8_t> record)
+{
+    core::FileWriter writer(path, true);
+    if (!writer.isOpen())
+        return false;
+    const std::uint32_t oldSize = writer.size();
+    const bool whole = writer.write(record.data(), std::uint32_t(record.size())) == record.size();
+    writer.close();
+    if (!whole)
+        cutTo(path, oldSize);
+    return whole;
+}
+
 } // namespace
 
 std::optional<Record> recordAt(std::span<const std::uint8_t> file, std::uint64_t offset)
@@ -60,6 +101,14 @@ std::optional<Record> recordAt(std::span<const std::uint8_t> file, std::uint64_t
     if (dataSize > file.size() - offset - headerSize)
         return std::nullopt;
     return Record{offset, file.subspan(offset + headerSize, dataSize)};
+}
+
+std::uint64_t wholeRecordsEnd(std::span<const std::uint8_t> file, std::uint64_t from)
+{
+    std::uint64_t end = from;
+    for (std::optional<Record> record = recordAt(file, from); record; record = recordAt(file, end))
+        end = record->end();
+    return end;
 }
 
 std::string keyOf(const char* name, const EffectDefine* sorted, std::uint32_t count)
@@ -117,17 +166,11 @@ std::vector<std::uint8_t> encode(const char* name, const EffectDefine* sorted, s
     return record;
 }
 
-bool append(const char* path, std::span<const std::uint8_t> record)
+bool append(const char* path, std::span<const std::uint8_t> record, const std::optional<DamagedTail>& tail)
 {
     forgetIndex();
-    core::FileWriter writer(path, true);
-    const std::uint32_t oldSize = writer.size();
-    const bool whole = writer.isOpen() && writer.write(record.data(), std::uint32_t(record.size())) == record.size();
-    writer.close();
-    if (whole)
+    if ((!tail || cutDamagedTail(path, *tail)) && appendWhole(path, record))
         return true;
-    std::error_code error;
-    std::filesystem::resize_file(win32::toHostPath(path), oldSize, error);
     QEL::logLine("WARNING", "Effect: could not append to the shader cache ", path);
     return false;
 }
@@ -136,15 +179,21 @@ bool remove(const char* path, std::span<const std::uint8_t> file, const Record& 
 {
     forgetIndex();
     const std::uint64_t end = record.end();
+    const std::uint64_t wholeEnd = wholeRecordsEnd(file, end);
     core::FileReplacement replacement(path);
     {
         core::FileWriter writer(replacement.temporaryPath().c_str(), false);
         const std::uint32_t before = std::uint32_t(record.offset);
-        const std::uint32_t after = std::uint32_t(file.size() - end);
-        if (!writer.isOpen() || writer.write(file.data(), before) != before || writer.write(file.data() + end, after) != after)
+        const std::uint32_t after = std::uint32_t(wholeEnd - end);
+        if (!writer.isOpen() || writer.write(file.data(), before) != before ||
+            writer.write(file.data() + end, after) != after)
             return false;
     }
-    return replacement.commit();
+    if (!replacement.commit())
+        return false;
+    if (wholeEnd < file.size())
+        reportDropped(path, file.size() - wholeEnd);
+    return true;
 }
 
 void clear(const char* path)

@@ -8,7 +8,8 @@
 //   260  dataSize      u32
 //   264  data          dataSize bytes, the compiled effect
 // The file is written by other runs and may be cut short or damaged: the walk never reads past its end
-// and stops at the first record that would reach past it.
+// and stops at the first record that would reach past it. What lies behind that point is a damaged
+// tail, which the next write cuts off.
 
 #include "render/effects/effect_define.h"
 
@@ -37,6 +38,16 @@ struct Record {
 // The record whose header begins at offset; none when its header or data would reach past the end.
 std::optional<Record> recordAt(std::span<const std::uint8_t> file, std::uint64_t offset);
 
+// Where a walk from the record at offset from stops: the end of the last whole record, which is the
+// file's size unless its tail is damaged.
+std::uint64_t wholeRecordsEnd(std::span<const std::uint8_t> file, std::uint64_t from = 0);
+
+// A damaged tail a walk found: where the whole records end, and the file's size then.
+struct DamagedTail {
+    std::uint64_t wholeEnd;
+    std::uint64_t size;
+};
+
 // The key a record is looked up by: the name, its zero byte, then each define's flag and code.
 std::string keyOf(const char* name, const EffectDefine* sorted, std::uint32_t count);
 // The key of a record's header; false for a damaged one that never matches (a name without its zero
@@ -52,12 +63,16 @@ std::optional<Record> find(std::span<const std::uint8_t> file, const char* name,
 std::vector<std::uint8_t> encode(const char* name, const EffectDefine* sorted, std::uint32_t count,
                                  std::span<const std::uint8_t> data);
 
-// Appends an encoded record in one write. A short write is cut back off (a partial record would hide
-// every later one) with a "WARNING" line; false then.
-bool append(const char* path, std::span<const std::uint8_t> record);
+// Appends an encoded record in one write. A damaged tail a walk over the file found is cut off first
+// (a record behind it would never be reached), unless the file has been written since and no longer
+// has the size the walk saw; a "WARNING" line gives the bytes dropped. A short write is cut back off
+// (a partial record would hide every later one) with a "WARNING" line; false then, and false without
+// writing when the file cannot be opened or the damaged tail cannot be cut.
+bool append(const char* path, std::span<const std::uint8_t> record,
+            const std::optional<DamagedTail>& tail = std::nullopt);
 
-// Writes the file anew without the given record (a new file renamed into place); false on failure,
-// the old file then stays as it was.
+// Writes the file anew without the given record and without a damaged tail behind it (a new file
+// renamed into place); false on failure, the old file then stays as it was.
 bool remove(const char* path, std::span<const std::uint8_t> file, const Record& record);
 
 // Empties the file.

@@ -47,7 +47,8 @@ std::vector<std::uint8_t> copyOf(VFS::File& file)
 Index::Index(std::span<const std::uint8_t> file)
 {
     std::string key;
-    for (std::optional<Record> record = recordAt(file, 0); record; record = recordAt(file, record->end())) {
+    for (std::optional<Record> record = recordAt(file, 0); record; record = recordAt(file, walkEnd)) {
+        walkEnd = record->end();
         if (keyOfHeader(file.data() + record->offset, key))
             first.try_emplace(key, Location{record->offset, std::uint32_t(record->data.size())});
     }
@@ -73,6 +74,14 @@ std::optional<Record> lookup(const VFS::FileRef& file, const char* name, const E
     index.index = Index(index.bytes);
     const std::optional at = index.index.locate(key);
     return at ? recordAt(index.bytes, at->offset) : std::nullopt;
+}
+
+std::optional<DamagedTail> damagedTail(const VFS::FileRef& file)
+{
+    const KeptIndex& index = kept();
+    if (!file || index.file != file || index.index.wholeEnd() == index.bytes.size())
+        return std::nullopt;
+    return DamagedTail{index.index.wholeEnd(), index.bytes.size()};
 }
 
 void forgetIndex()

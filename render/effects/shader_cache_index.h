@@ -25,9 +25,12 @@ public:
     explicit Index(std::span<const std::uint8_t> file);
 
     std::optional<Location> locate(const std::string& key) const;
+    // Where the walk stopped (see wholeRecordsEnd).
+    std::uint64_t wholeEnd() const { return walkEnd; }
 
 private:
     std::unordered_map<std::string, Location> first;
+    std::uint64_t walkEnd = 0;
 };
 
 // find over the cache file as the file system reports it. A copy of the file's bytes and their index
@@ -37,6 +40,11 @@ private:
 // The record's bytes stay valid until the next lookup or forgetIndex.
 std::optional<Record> lookup(const VFS::FileRef& file, const char* name, const EffectDefine* sorted,
                              std::uint32_t count);
+
+// The damaged tail the last lookup of the file found in its copy of the file's bytes; none when they
+// end with a whole record, or when the copy is not of this file (another file, or forgotten since).
+// An append after a miss passes it on, so that the record appended is not hidden behind the damage.
+std::optional<DamagedTail> damagedTail(const VFS::FileRef& file);
 
 // Drops the kept copy and its index; run whenever this process writes the file.
 void forgetIndex();

@@ -173,7 +173,7 @@ ID3DXEffect* createVariantEffect(const VariantSource& source, const EffectDefine
     if (cache) {
         const std::vector<std::uint8_t> record = ShaderCache::encode(recordName.c_str(), sorted, count, bytes);
         if (!record.empty())
-            ShaderCache::append(ShaderCache::fileName, record);
+            ShaderCache::append(ShaderCache::fileName, record, ShaderCache::damagedTail(cache));
     }
     ID3DXBuffer* errors = nullptr;
     ID3DXEffect* effect = createEffect(bytes, macros, include, pool, &errors);

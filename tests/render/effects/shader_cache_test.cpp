@@ -1,6 +1,8 @@
 // The shader cache file: the record layout byte by byte, the walk over damaged files, and the writes
-// (one append, a short append cut back, a record removed, the file emptied).
+// (one append, a short append cut back, an append refused the file, a record removed, the file
+// emptied). Appends behind a damaged tail are in shader_cache_damage_test.cpp.
 
+#include "platform/win32/file_api.h"
 #include "render/effects/shader_cache.h"
 #include "render/effects/shader_cache_index.h"
 #include "tests/core/log_capture.h"
@@ -133,6 +135,7 @@ TEST(ShaderCacheFind, DamagedRecordsEndTheWalkOrNeverMatch)
     for (const DamageRow& row : rows) {
         SCOPED_TRACE(row.what);
         const Bytes file = row.walkGoesOn ? join({good, row.damage, after}) : join({good, row.damage});
+        EXPECT_EQ(ShaderCache::wholeRecordsEnd(file), row.walkGoesOn ? file.size() : good.size());
         EXPECT_TRUE(find(file, "good", {{1, 1}}));
         EXPECT_EQ(find(file, "after", {}).has_value(), row.walkGoesOn);
         EXPECT_FALSE(find(file, "lit", {}));
@@ -185,15 +188,67 @@ TEST_F(ShaderCacheFile, ShortAppendIsCutBackOff)
     EXPECT_EQ(log.messages().back(), "Effect: could not append to the shader cache " + path());
 }
 
+TEST_F(ShaderCacheFile, AppendCutsTheDamagedTailAWalkFound)
+{
+    const Bytes first = record("lit", {{0, 2}}, "one");
+    const Bytes damaged = join({first, Bytes(100, 7)});
+    const Bytes grown = join({damaged, record("other", {}, "since")});
+    const Bytes second = record("plants", {}, "two!");
+    const ShaderCache::DamagedTail tail{first.size(), damaged.size()};
+    struct Row {
+        const char* what;
+        Bytes file;
+        Bytes expected;
+        std::vector<std::string> warnings;
+    };
+    const Row rows[] = {
+        {"file as the walk saw it", damaged, join({first, second}),
+         {"Effect: dropped 100 damaged bytes at the end of the shader cache " + path()}},
+        {"file written since the walk", grown, join({grown, second}), {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        folder.write("shaders.cache", std::string(row.file.begin(), row.file.end()));
+        const std::size_t logged = log.messages().size();
+        ASSERT_TRUE(ShaderCache::append(path().c_str(), second, tail));
+        EXPECT_EQ(contents(), row.expected);
+        const std::vector<std::string> messages = log.messages();
+        EXPECT_EQ(std::vector(messages.begin() + std::ptrdiff_t(logged), messages.end()), row.warnings);
+    }
+}
+
+TEST_F(ShaderCacheFile, AppendRefusedTheFileLeavesItWhole)
+{
+    const Bytes first = record("lit", {{0, 2}}, "one");
+    folder.write("shaders.cache", std::string(first.begin(), first.end()));
+    // Held as the file system's mapping holds it: others may read it, nobody may write.
+    HANDLE reader = CreateFileA(path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    const bool appended = ShaderCache::append(path().c_str(), record("plants", {}, "two"));
+    CloseHandle(reader);
+
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(contents(), first);
+    ASSERT_FALSE(log.messages().empty());
+    EXPECT_EQ(log.messages().back(), "Effect: could not append to the shader cache " + path());
+}
+
 TEST_F(ShaderCacheFile, RemovesOneRecordAndKeepsTheOthers)
 {
     const Bytes first = record("a", {}, "1"), middle = record("b", {}, "22"), last = record("c", {}, "333");
-    const Bytes file = join({first, middle, last});
-    folder.write("shaders.cache", std::string(file.begin(), file.end()));
-    const auto refused = find(file, "b", {});
-    ASSERT_TRUE(refused);
-    ASSERT_TRUE(ShaderCache::remove(path().c_str(), file, *refused));
-    EXPECT_EQ(contents(), join({first, last}));
+    // A damaged tail goes with the record.
+    for (const Bytes& tail : {Bytes(), Bytes(10, 7)}) {
+        SCOPED_TRACE(tail.size());
+        const Bytes file = join({first, middle, last, tail});
+        folder.write("shaders.cache", std::string(file.begin(), file.end()));
+        const auto refused = find(file, "b", {});
+        ASSERT_TRUE(refused);
+        const std::size_t logged = log.messages().size();
+        ASSERT_TRUE(ShaderCache::remove(path().c_str(), file, *refused));
+        EXPECT_EQ(contents(), join({first, last}));
+        EXPECT_EQ(log.messages().size(), logged + (tail.empty() ? 0 : 1));
+    }
 }
 
 TEST_F(ShaderCacheFile, ClearEmptiesTheFile)
