@@ -1,15 +1,15 @@
 // One frame of 4,096 queued draws (16 effects of 4 materials each, 32 geometries, every material
 // drawing two geometries 32 times each), pushed and flushed through the render queue with hardware
 // instancing off and on, against a loop that makes the same draws with the same shader-constant
-// writes straight on the device, timed alternately in the same run on the Direct3D stand-in with
-// its draw record and the effects' call log off. The "ratio" counter is queue time / loop time; with instancing off it should
-// stay within 2. With instancing on, "draws_saved" counts the draw calls the batches spared.
+// writes straight on the device, timed alternately in the same run on the Direct3D stand-in (its
+// draw record and the effects' call log are off unless asked for). The "ratio" counter is queue
+// time / loop time; with instancing off it should stay within 2. With instancing on, "draws_saved"
+// counts the draw calls the batches spared.
 
 #include "bench/alternating_ratio.h"
 #include "core/cvar_registry.h"
 #include "d3dapp/framework_globals.h"
 #include "platform/d3d9/d3d9_test.h"
-#include "platform/d3dx9/d3dx9_test.h"
 #include "render/effects/effect.h"
 #include "render/effects/effect_binding.h"
 #include "render/effects/material.h"
@@ -77,10 +77,7 @@ public:
     {
         if (!stages_.ready() || !files_.mount("filesystem", "Data"))
             std::abort();
-        d3d9_test::setRecording(g_d3dDevice, false);
-        d3dx9_test::setCallLog(false);
     }
-    ~Renderer() { d3dx9_test::setCallLog(true); }
 
 private:
     queue_testing::QueueStages stages_;

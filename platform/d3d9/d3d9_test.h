@@ -128,11 +128,14 @@ struct DrawRecord {
     const void* indexBuffer;
 };
 
+// Kept while recording is on.
 std::vector<LockRecord> locks(IDirect3DDevice9* device);
 std::vector<DrawRecord> draws(IDirect3DDevice9* device);
 // Empties both records.
 void clearRecords(IDirect3DDevice9* device);
-// With recording off the device only counts its locks, draws and primitives (on at creation).
+// With recording off the device only counts its locks, draws and primitives, and keeps no record
+// of them or of its Clear and StretchRect calls. Off at creation, so that a device that draws for
+// long keeps nothing per frame: a test that reads the records turns it on.
 void setRecording(IDirect3DDevice9* device, bool on);
 struct DrawCounters {
     unsigned locks;
@@ -152,7 +155,7 @@ IDirect3DSurface9* depthStencilSurface(IDirect3DDevice9* device);
 D3DVIEWPORT9 viewport(IDirect3DDevice9* device);
 IDirect3DBaseTexture9* texture(IDirect3DDevice9* device, DWORD stage);
 
-// Successful Clear calls, oldest first.
+// Successful Clear calls made while recording, oldest first.
 struct ClearRecord {
     std::vector<D3DRECT> rects;
     DWORD flags = 0;
@@ -162,7 +165,7 @@ struct ClearRecord {
 };
 std::vector<ClearRecord> clears(IDirect3DDevice9* device);
 
-// Successful StretchRect calls, oldest first, with the rectangles they covered.
+// Successful StretchRect calls made while recording, oldest first, with the rectangles they covered.
 struct StretchRecord {
     IDirect3DSurface9* source = nullptr;
     RECT sourceRect{};

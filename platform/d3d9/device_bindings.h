@@ -32,7 +32,7 @@ struct DeviceBindings {
     D3DVIEWPORT9 viewport{};
     std::array<IDirect3DBaseTexture9*, 20> textures{};
 
-    // Records for the test interface.
+    // Records for the test interface, kept while the device records (DrawState::recording).
     std::vector<d3d9_test::ClearRecord> clears;
     std::vector<d3d9_test::StretchRecord> stretches;
 };

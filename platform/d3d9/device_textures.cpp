@@ -259,7 +259,8 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
         if ((Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && !isEmpty(clipTo(area, *depth)))
             fillDepth(*depth, clipTo(area, *depth), Flags, Z, Stencil);
     }
-    bindings_.clears.push_back({std::vector<D3DRECT>(pRects, pRects + Count), Flags, Color, Z, Stencil});
+    if (drawState_.recording())
+        bindings_.clears.push_back({std::vector<D3DRECT>(pRects, pRects + Count), Flags, Color, Z, Stencil});
     return D3D_OK;
 }
 
@@ -303,7 +304,8 @@ HRESULT Device::StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSour
     if (!scaled)
         return D3DERR_OUTOFVIDEOMEMORY;
     writeTexels(*dest, destRect, *scaled);
-    bindings_.stretches.push_back({pSourceSurface, sourceRect, pDestSurface, destRect, Filter});
+    if (drawState_.recording())
+        bindings_.stretches.push_back({pSourceSurface, sourceRect, pDestSurface, destRect, Filter});
     return D3D_OK;
 }
 

@@ -2,7 +2,8 @@
 
 // What a device draws from: the vertex declaration, the streams with their buffers, offsets,
 // strides and frequencies, and the index buffer. Draws are checked against them as the runtime
-// checks them, counted, and recorded for the tests with the locks of the device's buffers.
+// checks them and counted; while recording is on (off at creation) they are recorded for the tests
+// with the locks of the device's buffers, and the device keeps its Clear and StretchRect records.
 // Bindings hold no reference: a buffer or declaration leaves them when it is destroyed.
 
 #include "platform/d3d9/buffer.h"
@@ -43,6 +44,7 @@ public:
     const std::vector<d3d9_test::DrawRecord>& draws() const { return draws_; }
     void clearRecords();
     void setRecording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
     const d3d9_test::DrawCounters& counters() const { return counters_; }
 
 private:
@@ -64,7 +66,7 @@ private:
     VertexDeclaration* declaration_ = nullptr;
     std::array<Stream, VertexDeclaration::maxStreams> streams_{};
     IndexBuffer* indices_ = nullptr;
-    bool recording_ = true;
+    bool recording_ = false;
     d3d9_test::DrawCounters counters_{};
     std::vector<d3d9_test::LockRecord> locks_;
     std::vector<d3d9_test::DrawRecord> draws_;

@@ -33,8 +33,18 @@ unsigned resetDeviceCount(ID3DXEffect* effect);
 std::vector<std::string> effectCalls(ID3DXEffect* effect);
 // The effect's calls of that list, logged or not.
 unsigned effectCallCount(ID3DXEffect* effect);
-// With the call log off, effects only count their calls and log no line (on at the start of the
-// process); it holds for every effect.
+// With the call log off, effects only count their calls and log no line; it holds for every
+// effect. Off at the start of the process, so that a process that never reads the lines does not
+// keep one for every call of every draw.
 void setCallLog(bool on);
+
+// The call log on for the guard's lifetime, off again after it.
+class CallLogOn {
+public:
+    CallLogOn() { setCallLog(true); }
+    ~CallLogOn() { setCallLog(false); }
+    CallLogOn(const CallLogOn&) = delete;
+    CallLogOn& operator=(const CallLogOn&) = delete;
+};
 
 } // namespace d3dx9_test

@@ -86,8 +86,12 @@ DeclCacheEntry* create(Geometry* geometry)
         return nullptr;
     }
     entry.elements[entry.elementCount] = D3DDECL_END_ELEMENT;
-    if (g_d3dDevice != nullptr)
-        g_d3dDevice->CreateVertexDeclaration(entry.elements, &entry.declaration);
+    // A declaration the device could not create is not kept: the next bind of these layouts tries
+    // again, so that a passing failure does not keep them from drawing for the device's life.
+    if (g_d3dDevice == nullptr || FAILED(g_d3dDevice->CreateVertexDeclaration(entry.elements, &entry.declaration))) {
+        QEL::logLine("ERROR", "Failed to create a vertex declaration of layout ", entry.layouts[0]);
+        return nullptr;
+    }
     DeclCacheEntry& slot = bucket.entries[bucket.count++];
     slot = entry;
     return geometry->declaration = detail::lastFound = &slot;

@@ -60,7 +60,8 @@ inline DeclCacheEntry* lastFoundFor(const VertexPool* const* streams, std::uint3
 }
 
 // A new entry for the geometry, stored in it; null after an ERROR line when it would hold more
-// than 16 elements or its bucket is full. A failed Direct3D creation leaves a null declaration.
+// than 16 elements, its bucket is full or the device cannot create its declaration. Nothing is
+// cached then: the next bind of the geometry tries again.
 DeclCacheEntry* create(Geometry* geometry);
 
 void init();

@@ -83,8 +83,8 @@ public:
         indexBufferKey = static_cast<std::uint8_t>(indexPool != nullptr ? indexPool->bufferIndex() : 0);
         vertexBufferKey = static_cast<std::uint8_t>(streamCount != 0 ? streams[0]->bufferIndex() : 0);
     }
-    // Sets declaration, streams and indices on the device. False, without any device call, when
-    // the geometry has no stream, no declaration can be had or a pool's buffer is missing.
+    // Sets declaration, streams and indices on the device. False, with nothing set on the device,
+    // when the geometry has no stream, no declaration can be had or a pool's buffer is missing.
     bool bind()
     {
         if (declaration == nullptr) {

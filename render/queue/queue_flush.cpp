@@ -138,11 +138,13 @@ private:
         return &state.instancing[effect->index].instancingEffect->techs[last->binding->variant];
     }
 
-    // False, with the group skipped, when its technique cannot begin.
+    // False, with the group skipped, when its technique cannot be had (a variant that failed to
+    // compile) or cannot begin. A group without technique after another such group finds no
+    // current technique either, so the null test comes first.
     bool drawGroup(Entry* last)
     {
         EffectTech* tech = techniqueOf(last);
-        if (tech != current_ && !changeTechnique(tech)) {
+        if ((tech == nullptr || tech != current_) && !changeTechnique(tech)) {
             pass_ = 0;
             runStart_ = groupStart_ = last + 1;
             return false;

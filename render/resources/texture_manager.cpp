@@ -1,6 +1,7 @@
 #include "render/resources/texture_manager.h"
 
 #include "core/debug_stats.h"
+#include "core/log_stream.h"
 #include "render/resources/texture.h"
 
 #include <new>
@@ -29,6 +30,9 @@ namespace Render {
 void initTextureManager()
 {
     textureManager = new (std::nothrow) ResourceMgr();
+    // Without a manager no texture loads for the device's whole life: said once, here.
+    if (textureManager == nullptr)
+        QEL::logLine("ERROR", "Cannot create the texture manager: out of memory");
     // The dump table keeps every registration: one is enough for the whole process.
     static const bool dumpRegistered = (DebugStats::registerDump("tex", &CTexture::dumpAll), true);
     (void)dumpRegistered;

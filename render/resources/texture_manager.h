@@ -8,8 +8,8 @@
 
 namespace Render {
 
-// Creates the manager (null when its memory cannot be had) and registers the dump "tex" (once
-// per process).
+// Creates the manager and registers the dump "tex" (once per process). When its memory cannot be
+// had the manager stays null, after one ERROR line.
 void initTextureManager();
 void destroyTextureManager();
 ResourceMgr* getTextureManager();

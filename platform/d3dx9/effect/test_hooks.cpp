@@ -10,7 +10,7 @@ namespace {
 
 std::atomic<unsigned> compilerCreations{0};
 std::atomic<unsigned> compilations{0};
-std::atomic<bool> callLog{true};
+std::atomic<bool> callLog{false};
 std::array<std::atomic<HRESULT>, static_cast<std::size_t>(d3dx9_test::Call::count)> failures{};
 
 Effect& runtimeEffect(ID3DXEffect* effect)

@@ -9,8 +9,16 @@ namespace {
 
 using namespace d3d9_testing;
 
+// A device that records its locks.
 class BufferTest : public SampleDeviceTest {
 protected:
+    void SetUp() override
+    {
+        SampleDeviceTest::SetUp();
+        ASSERT_NE(device_, nullptr);
+        d3d9_test::setRecording(device_.get(), true);
+    }
+
     Ref<IDirect3DVertexBuffer9> vertexBuffer(UINT length, DWORD usage, D3DPOOL pool)
     {
         IDirect3DVertexBuffer9* buffer = nullptr;

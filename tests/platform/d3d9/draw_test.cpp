@@ -25,12 +25,15 @@ const std::vector<D3DVERTEXELEMENT9> twoStreams = {
     D3DDECL_END_ELEMENT,
 };
 
-// A device with the two-stream declaration set, 10 vertices on each stream and 12 indices.
+// A recording device with the two-stream declaration set, 10 vertices on each stream and 12
+// indices.
 class DrawTest : public SampleDeviceTest {
 protected:
     void SetUp() override
     {
         SampleDeviceTest::SetUp();
+        ASSERT_NE(device_, nullptr);
+        d3d9_test::setRecording(device_.get(), true);
         declaration_ = declaration(twoStreams);
         ASSERT_NE(declaration_, nullptr);
         positions_ = vertexBuffer(160);

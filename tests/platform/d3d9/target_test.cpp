@@ -112,6 +112,7 @@ TEST_F(TargetTest, ViewportIsCheckedAndPureDevicesCannotReadItBack)
 
 TEST_F(TargetTest, ClearFillsTheViewportOfTheTargetAndTheDepthSurface)
 {
+    d3d9_test::setRecording(device_, true);
     const D3DVIEWPORT9 view{2, 1, 4, 2, 0.0f, 1.0f};
     ASSERT_EQ(device_->SetViewport(&view), D3D_OK);
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF102030, 1.0f, 7),
@@ -153,6 +154,7 @@ TEST_F(TargetTest, ClearWritesDepthAndStencilIntoTheirBits)
 
 TEST_F(TargetTest, StretchRectScalesWithPointAndLinearFilters)
 {
+    d3d9_test::setRecording(device_, true);
     // A 2 x 2 source of four colours copied to one texel.
     IDirect3DSurface9* source = nullptr;
     IDirect3DSurface9* dest = nullptr;
@@ -180,6 +182,31 @@ TEST_F(TargetTest, StretchRectScalesWithPointAndLinearFilters)
     EXPECT_EQ(stretches[1].sourceRect.right, 2);
     source->Release();
     dest->Release();
+}
+
+// Off at creation, so that a device that clears and copies every frame keeps nothing per frame.
+TEST_F(TargetTest, ClearAndStretchRectAreRecordedOnlyWhileTheDeviceRecords)
+{
+    IDirect3DSurface9* copy = nullptr;
+    ASSERT_EQ(device_->CreateOffscreenPlainSurface(8, 4, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &copy, nullptr), D3D_OK);
+    const auto clearAndCopy = [&] {
+        ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(device_->StretchRect(d3d9_test::renderTarget(device_, 0), nullptr, copy, nullptr, D3DTEXF_NONE),
+                  D3D_OK);
+    };
+    for (int frame = 0; frame < 3; ++frame)
+        clearAndCopy();
+    EXPECT_EQ(pixel(copy, 7, 3), 0xFF102030u);
+    EXPECT_TRUE(d3d9_test::clears(device_).empty());
+    EXPECT_TRUE(d3d9_test::stretches(device_).empty());
+
+    d3d9_test::setRecording(device_, true);
+    clearAndCopy();
+    d3d9_test::setRecording(device_, false);
+    clearAndCopy();
+    EXPECT_EQ(d3d9_test::clears(device_).size(), 1u);
+    EXPECT_EQ(d3d9_test::stretches(device_).size(), 1u);
+    copy->Release();
 }
 
 TEST_F(TargetTest, GammaRampBelongsToTheAdapterAndOutlivesTheDevice)

@@ -106,6 +106,7 @@ TEST_F(DeviceLayerTest, TargetsThatAreNoLoaded2DTexturesAreRefusedWithoutADevice
     EXPECT_EQ(d3d9_test::texture(g_d3dDevice, 2), target.getD3DTexture());
     EXPECT_EQ(Render::setTexture(2, Render::backBufferTarget), D3D_OK);
     EXPECT_EQ(d3d9_test::texture(g_d3dDevice, 2), nullptr);
+    d3d9_test::setRecording(g_d3dDevice, true);
     EXPECT_EQ(Render::clear(0xFF00FF00, D3DCLEAR_TARGET), D3D_OK);
     ASSERT_EQ(d3d9_test::clears(g_d3dDevice).size(), 1u);
     EXPECT_EQ(d3d9_test::clears(g_d3dDevice)[0].z, 1.0f);

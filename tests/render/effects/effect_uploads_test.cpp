@@ -105,6 +105,7 @@ protected:
     // On the heap of its own, so that a read before its values shows under the address sanitizer.
     std::unique_ptr<Material> material = std::make_unique<Material>();
     EffectBinding object;
+    const d3dx9_test::CallLogOn callLog;
     std::size_t seenCalls = 0;
 };
 

@@ -78,17 +78,17 @@ TEST_F(FrameTest, CreationRunsTheCallbacksWithTexturesReadyAndBeforeTheInstanceS
 {
     destroyDevice();
     bool managerReady = false;
-    std::size_t locksSeen = 0;
+    unsigned locksSeen = 0;
     {
         const ResetProbe probe([&] {
             managerReady = Render::getTextureManager() != nullptr;
-            locksSeen = d3d9_test::locks(g_d3dDevice).size();
+            locksSeen = d3d9_test::drawCounters(g_d3dDevice).locks;
         });
         createDevice();
     }
     EXPECT_TRUE(managerReady);
     EXPECT_EQ(locksSeen, 0u);
-    EXPECT_GT(d3d9_test::locks(g_d3dDevice).size(), locksSeen);
+    EXPECT_GT(d3d9_test::drawCounters(g_d3dDevice).locks, locksSeen);
 }
 
 struct ResetSceneCase {

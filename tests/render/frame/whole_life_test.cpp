@@ -67,9 +67,9 @@ protected:
     void frames(DemoScene& scene)
     {
         for (int frame = 0; frame < 3; ++frame) {
-            d3d9_test::clearRecords(g_d3dDevice);
+            const unsigned drawsBefore = d3d9_test::drawCounters(g_d3dDevice).draws;
             scene.drawFrame();
-            drawsPerFrame = d3d9_test::draws(g_d3dDevice).size();
+            drawsPerFrame = d3d9_test::drawCounters(g_d3dDevice).draws - drawsBefore;
             ASSERT_EQ(Render::presentScene(), 1);
         }
     }

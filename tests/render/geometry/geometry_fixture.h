@@ -1,7 +1,7 @@
 #pragma once
 
-// A renderer's geometry modules on a device of the Direct3D runtime: the framework's device
-// pointer set, the pools and the declaration cache initialised, the log captured, and the
+// A renderer's geometry modules on a recording device of the Direct3D runtime: the framework's
+// device pointer set, the pools and the declaration cache initialised, the log captured, and the
 // current directory a temporary folder that receives the dump files.
 
 #include "d3dapp/framework_globals.h"
@@ -34,6 +34,7 @@ protected:
         ASSERT_EQ(g_d3d->CreateDevice(0, D3DDEVTYPE_HAL, window(), D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
                                       &g_d3dDevice),
                   D3D_OK);
+        d3d9_test::setRecording(g_d3dDevice, true);
         IndexPools::init();
         VertexPools::init();
         DeclCache::init();

@@ -203,7 +203,6 @@ TEST_F(GeometryTest, BindAndDrawAreRecordedByTheDevice)
     ASSERT_TRUE(geometry.draw());
     Geometry strip(4);
     strip.addStream(skipped);
-    strip.addStream(vertices);
     ASSERT_TRUE(strip.bind());
     EXPECT_FALSE(strip.draw()); // one vertex makes no triangle
 
@@ -271,6 +270,30 @@ TEST_F(GeometryTest, AnEmptiedCacheBuildsTheDeclarationAgain)
     VertexPools::releasePool(pool);
 }
 
+// A declaration the device failed to create is not cached: nothing of its layouts would draw again
+// for the device's life. The next bind creates it and the geometry draws.
+TEST_F(GeometryTest, ADeclarationThatCouldNotBeCreatedIsTriedAgainAtTheNextBind)
+{
+    VertexPool* vertices = VertexPools::allocStatic(VertexPools::getBuiltinLayout(2), 3);
+    Geometry geometry(3);
+    geometry.addStream(vertices);
+    VertexPools::releasePool(vertices);
+    d3d9_test::failNextCall(g_d3dDevice, d3d9_test::Call::CreateVertexDeclaration, E_OUTOFMEMORY);
+    EXPECT_FALSE(geometry.bind());
+    EXPECT_EQ(geometry.declaration, nullptr);
+    EXPECT_THAT(log_.lines(), ElementsAre(testing::EndsWith("\tERROR\tFailed to create a vertex declaration of layout 2")));
+    EXPECT_TRUE(d3d9_test::draws(g_d3dDevice).empty());
+
+    ASSERT_TRUE(geometry.bind());
+    ASSERT_NE(geometry.declaration, nullptr);
+    EXPECT_NE(geometry.declaration->declaration, nullptr);
+    ASSERT_TRUE(geometry.draw());
+    const std::vector<d3d9_test::DrawRecord> draws = d3d9_test::draws(g_d3dDevice);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].declaration, geometry.declaration->declaration);
+    EXPECT_EQ(log_.lines().size(), 1u);
+}
+
 TEST_F(GeometryTest, LimitsAreRefusedWithoutDeviceCalls)
 {
     const VertexElement t{usageTexCoord, D3DDECLTYPE_FLOAT2, 0};
@@ -300,8 +323,9 @@ TEST_F(GeometryTest, LimitsAreRefusedWithoutDeviceCalls)
     single.addStream(pool);
     ASSERT_TRUE(single.bind());
     for (std::uint32_t i = 0; i < 32; ++i) {
-        VertexPool* second =
-            VertexPools::allocStatic(VertexPools::registerLayout(layout(1, {{usageTexCoord, 1, i + 1}})), 1);
+        // Second streams the device accepts: texture coordinates 1 to 15 of three types.
+        const VertexElement coordinate{usageTexCoord, i / 15, i % 15 + 1};
+        VertexPool* second = VertexPools::allocStatic(VertexPools::registerLayout(layout(1, {coordinate})), 1);
         Geometry g(3);
         g.addStream(pool);
         g.addStream(second);

@@ -5,6 +5,7 @@
 
 #include "d3dapp/framework_globals.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "platform/d3dx9/d3dx9_test.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,64 @@ TEST_F(FlushOrder, EntriesOfAnEffectEmptiedByAFailedReloadAreSkipped)
 
     EXPECT_EQ(trianglesOf(world.takeDraws()), (std::vector<UINT>{2}));
 }
+
+// How a binding's variant comes out when the flush resolves it: QUALITY low, compiled before the
+// flush; a handle outside the effect's variants, as one saved before its file changed; QUALITY high,
+// whose compilation fails in D3DX.
+enum class Variant { compiled, outside, uncompilable };
+
+struct UnavailableCase {
+    const char* name;
+    // In push order: each entry's variant and the triangles of its own geometry.
+    std::vector<std::pair<Variant, UINT>> entries;
+    std::vector<UINT> drawn;
+};
+
+void PrintTo(const UnavailableCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnavailableVariants : public FlushOrder, public testing::WithParamInterface<UnavailableCase> {};
+
+TEST_P(UnavailableVariants, SkipTheirGroupsAndDrawTheOthers)
+{
+    const UnavailableCase& c = GetParam();
+    Material* lowQuality = world.material(effect(), low);
+    Material* highQuality = world.material(effect(), high);
+    EffectBinding* compiled = world.binding(lowQuality);
+    ASSERT_TRUE(effect()->compileTech(compiled->variant, true));
+    bool compilationFails = false;
+    for (const auto& [variant, triangles] : c.entries) {
+        EffectBinding* binding = world.binding(variant == Variant::uncompilable ? highQuality : lowQuality);
+        if (variant == Variant::outside)
+            binding->variant = ~std::int32_t(1000);
+        compilationFails = compilationFails || variant == Variant::uncompilable;
+        RenderQueue::push(binding, world.geometry(triangles));
+    }
+    if (compilationFails)
+        d3dx9_test::failNextCall(d3dx9_test::Call::CreateEffect, E_OUTOFMEMORY);
+    RenderQueue::flush(opaque, false);
+
+    EXPECT_EQ(trianglesOf(world.takeDraws()), c.drawn);
+    // Every technique begun is ended.
+    const Calls calls = world.takeEffectCalls(effect()->techs[compiled->variant]);
+    EXPECT_EQ(count(calls, "EndPass"), count(calls, "BeginPass 0"));
+    EXPECT_EQ(count(calls, "End"), count(calls, "SetTechnique Opaque"));
+}
+
+const UnavailableCase unavailableRows[] = {
+    {"FirstGroup", {{Variant::outside, 1}, {Variant::compiled, 2}}, {2}},
+    {"BetweenDrawnGroups", {{Variant::compiled, 1}, {Variant::outside, 2}, {Variant::compiled, 3}}, {1, 3}},
+    {"TwoGroupsInARow", {{Variant::outside, 1}, {Variant::outside, 2}, {Variant::compiled, 3}}, {3}},
+    {"FailedCompilation", {{Variant::uncompilable, 1}, {Variant::compiled, 2}}, {2}},
+    {"FailedCompilationAndItsVariantAgain",
+     {{Variant::uncompilable, 1}, {Variant::uncompilable, 2}, {Variant::compiled, 3}},
+     {3}},
+};
+
+INSTANTIATE_TEST_SUITE_P(RenderQueue, UnavailableVariants, testing::ValuesIn(unavailableRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FlushOrder, AFullQueueRefusesFurtherDrawsUntilItIsFlushed)
 {

@@ -35,6 +35,7 @@ protected:
 TEST_F(InstanceStreamTest, VertexIHoldsIInBinormal0OnStream1)
 {
     ASSERT_TRUE(device.ready());
+    d3d9_test::setRecording(g_d3dDevice, true);
     RenderQueue::init();
 
     VertexLayout expected{};

@@ -30,6 +30,7 @@ QueueWorld::QueueWorld(const std::string& adapter, std::vector<memory_archive::E
         ADD_FAILURE() << "no device on " << adapter;
         return;
     }
+    d3d9_test::setRecording(g_d3dDevice, true);
     manager_.registerType(memory_archive::type("memory", ""));
     replaceFiles(std::move(files));
     RenderQueue::reportFrameStats(); // counting starts with the test

@@ -3,10 +3,12 @@
 // A render queue on a device of the Direct3D runtime: the device made from an adapter description
 // (its caps decide whether hardware instancing is there), the geometry pools, the effect pool and
 // the queue initialised, effect files held in memory, and small scenes of triangle geometries,
-// materials and bindings made by the test. The log is captured and the current directory is a
-// temporary folder that receives the shader cache.
+// materials and bindings made by the test. The device records its draws and the effects log their
+// calls for the test to read. The log is captured and the current directory is a temporary folder
+// that receives the shader cache.
 
 #include "platform/d3d9/d3d9_test.h"
+#include "platform/d3dx9/d3dx9_test.h"
 #include "render/effects/effect.h"
 #include "render/effects/effect_binding.h"
 #include "render/effects/material.h"
@@ -66,6 +68,7 @@ public:
     LogCapture log;
 
 private:
+    d3dx9_test::CallLogOn callLog_;
     TempFolder folder_;
     CurrentDirectoryGuard directory_;
     ScopedEnvironment adapters_;

@@ -1,6 +1,7 @@
 // The texture manager: finding or loading textures by name, the fallback texture, and the dump.
 
 #include "core/file_writer.h"
+#include "platform/alloc/velmet_test.h"
 #include "render/resources/texture.h"
 #include "render/resources/texture_manager.h"
 #include "tests/render/support/render_fixture.h"
@@ -132,6 +133,24 @@ TEST_F(TextureManagerTest, FailuresWriteTheirLines)
     EXPECT_FALSE(broken->isLoaded());
     EXPECT_EQ(broken->getFormat(), D3DFMT_UNKNOWN);
     EXPECT_EQ(manager().findTexture("broken.dds").get(), broken.get());
+}
+
+// Without a manager no texture loads for the device's life; its creation says so, once.
+TEST_F(TextureManagerTest, AManagerThatCannotBeCreatedSaysSoOnce)
+{
+    Render::destroyTextureManager();
+    {
+        const velmet_test::ScopedAllocationFailure failure(0);
+        Render::initTextureManager();
+    }
+    EXPECT_EQ(Render::getTextureManager(), nullptr);
+    Render::texturesBeforeReset();
+    Render::texturesAfterReset();
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("\tERROR\t") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(logged("ERROR", "Cannot create the texture manager: out of memory"));
 }
 
 TEST_F(TextureManagerTest, IdsContinueAfterClear)

@@ -90,6 +90,7 @@ TEST_F(EffectRunTime, BeginPassBindsShadersStatesAndTheValuesSetBefore)
 
 TEST_F(EffectRunTime, AChangeInsideAPassReachesTheDeviceAtCommitChanges)
 {
+    const d3dx9_test::CallLogOn callLog;
     beginPass("Opaque", 0);
     const float red[4] = {1, 0, 0, 1};
     ASSERT_EQ(effect_->SetFloatArray(parameter("color"), red, 4), D3D_OK);
@@ -106,21 +107,25 @@ TEST_F(EffectRunTime, AChangeInsideAPassReachesTheDeviceAtCommitChanges)
     EXPECT_EQ(effect_->CommitChanges(), D3DERR_INVALIDCALL);
 }
 
-TEST_F(EffectRunTime, WithTheCallLogOffCallsAreCountedAndStillReachTheDevice)
+// Off unless a test turns it on, so that effects drawn for long keep no line per call.
+TEST_F(EffectRunTime, TheCallLogIsOffUnlessTurnedOnAndCallsAreCountedAndReachTheDeviceEitherWay)
 {
-    d3dx9_test::setCallLog(false);
     const float red[4] = {1, 0, 0, 1};
     ASSERT_EQ(effect_->SetFloatArray(parameter("color"), red, 4), D3D_OK);
     beginPass("Opaque", 0);
     endPass();
-    d3dx9_test::setCallLog(true);
     EXPECT_EQ(pixelRegister(0), (std::array<float, 4>{1, 0, 0, 1}));
     EXPECT_TRUE(d3dx9_test::effectCalls(effect_.get()).empty());
     EXPECT_EQ(d3dx9_test::effectCallCount(effect_.get()), 6u);
 
-    ASSERT_EQ(effect_->SetTechnique(effect_->GetTechniqueByName("Transparent")), D3D_OK);
+    {
+        const d3dx9_test::CallLogOn callLog;
+        ASSERT_EQ(effect_->SetTechnique(effect_->GetTechniqueByName("Transparent")), D3D_OK);
+    }
+    beginPass("Opaque", 0);
+    endPass();
     EXPECT_EQ(d3dx9_test::effectCalls(effect_.get()), (std::vector<std::string>{"SetTechnique Transparent"}));
-    EXPECT_EQ(d3dx9_test::effectCallCount(effect_.get()), 7u);
+    EXPECT_EQ(d3dx9_test::effectCallCount(effect_.get()), 12u);
 }
 
 TEST_F(EffectRunTime, ValuesPersistAcrossPassesTechniquesAndBeginEnd)
