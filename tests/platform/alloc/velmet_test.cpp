@@ -30,7 +30,7 @@ void sayExitHandlerRan()
 }
 
 // Held at namespace scope so that the compiler cannot drop the allocations made for them.
-Counted* volatile kept = nullptr;
+void* volatile kept = nullptr;
 std::vector<char> grown;
 std::string text;
 
@@ -115,7 +115,7 @@ TEST(VelmetDeathTest, AFailedAllocationEndsTheProcessAtOnce)
 
 TEST(VelmetDeathTest, ASizeBeyondTheAllocatorsReachEndsTheProcess)
 {
-    EXPECT_EXIT(static_cast<void>(::operator new(std::size_t{1} << 40)),
+    EXPECT_EXIT(kept = ::operator new(std::size_t{1} << 40),
                 testing::ExitedWithCode(velmet::outOfMemoryExitCode),
                 "^Out of memory: could not allocate 1099511627776 bytes\n$");
 }
