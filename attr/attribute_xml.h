@@ -22,7 +22,7 @@ namespace Attr {
 void writeElement(TiXmlNode* parent, const AttributePtr& attribute);
 
 // A document holding the declaration and a "root" element with the element
-// of top; null when the document cannot be allocated.
+// of top.
 std::unique_ptr<TiXmlDocument> buildDocument(const AttributePtr& top);
 
 // The text of the document that buildDocument (top) makes, printed straight

@@ -46,8 +46,6 @@ void writeElement(TiXmlNode* parent, const AttributePtr& attribute)
     if (!attribute)
         return;
     auto* element = new TiXmlElement(attribute->getTypeName());
-    if (!element)
-        return;
     parent->LinkEndChild(element);
     element->SetAttribute("name", attribute->name.c_str());
     if (attribute->getType() == TypeObject) {
@@ -62,15 +60,8 @@ void writeElement(TiXmlNode* parent, const AttributePtr& attribute)
 std::unique_ptr<TiXmlDocument> buildDocument(const AttributePtr& top)
 {
     std::unique_ptr<TiXmlDocument> document(new TiXmlDocument);
-    if (!document)
-        return nullptr;
     auto* declaration = new TiXmlDeclaration(kXmlVersion, kXmlEncoding, kXmlStandalone);
     auto* root = new TiXmlElement(kRootName);
-    if (!declaration || !root) {
-        delete declaration;
-        delete root;
-        return nullptr;
-    }
     document->LinkEndChild(declaration);
     document->LinkEndChild(root);
     writeElement(root, top);
@@ -95,10 +86,7 @@ std::string printDocument(const AttributePtr& top, XmlLayout layout)
 
 bool writeAttributes(std::ostream& out, const AttributePtr& top)
 {
-    std::unique_ptr<TiXmlDocument> document = buildDocument(top);
-    if (!document)
-        return false;
-    out << printXml(*document, XmlLayout::Compact);
+    out << printXml(*buildDocument(top), XmlLayout::Compact);
     return !out.fail();
 }
 

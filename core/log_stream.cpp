@@ -1,5 +1,6 @@
 #include "core/log_stream.h"
 
+#include "platform/alloc/out_of_memory.h"
 #include "platform/win32/file_api.h"
 #include "platform/win32/path_translation.h"
 #include "platform/win32/time_api.h"
@@ -19,6 +20,20 @@ namespace {
 bool isOpen(HANDLE handle)
 {
     return handle != INVALID_HANDLE_VALUE;
+}
+
+// The local time as "%02d:%02d:%02d", into a buffer of the caller's.
+void formatLocalTime(char (&text)[32])
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
+}
+
+void appendLine(std::ofstream& file, std::string_view line)
+{
+    file.write(line.data(), static_cast<std::streamsize>(line.size()));
+    file.flush();
 }
 
 } // namespace
@@ -42,10 +57,13 @@ void LogStream::createInstance()
     fileName();
     currentLevel();
     instance = new (std::nothrow) LogStream();
+    if (instance != nullptr)
+        velmet::setOutOfMemoryReporter(&LogStream::reportOutOfMemory);
 }
 
 void LogStream::destroyInstance()
 {
+    velmet::setOutOfMemoryReporter(nullptr);
     LogStream* log = instance;
     instance = nullptr;
     delete log;
@@ -100,22 +118,39 @@ void LogStream::flushLine()
 void LogStream::writeTo(const std::string& name)
 {
     const std::string_view line = rdbuf()->view();
-    if (isOpen(pipe)) {
-        // One write per line; a line that cannot be written is lost.
-        DWORD written = 0;
-        WriteFile(pipe, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-        return;
-    }
-    if (std::ofstream* file = fileFor(name)) {
-        file->write(line.data(), static_cast<std::streamsize>(line.size()));
-        file->flush();
-    }
+    if (isOpen(pipe))
+        sendToPipe(line);
+    else if (std::ofstream* file = openFile(name))
+        appendLine(*file, line);
 }
 
+void LogStream::writeWithoutAllocating(std::string_view line)
+{
+    if (isOpen(pipe))
+        sendToPipe(line);
+    else if (std::ofstream* file = fileFor(fileName()))
+        appendLine(*file, line);
+}
+
+void LogStream::sendToPipe(std::string_view line)
+{
+    // One write per line; a line that cannot be written is lost.
+    DWORD written = 0;
+    WriteFile(pipe, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+// The stream held for the file, or null.
 std::ofstream* LogStream::fileFor(const std::string& name)
 {
-    if (const auto held = files.find(name); held != files.end())
-        return held->second.get();
+    const auto held = files.find(name);
+    return held == files.end() ? nullptr : held->second.get();
+}
+
+// The stream held for the file, opened first when there is none.
+std::ofstream* LogStream::openFile(const std::string& name)
+{
+    if (std::ofstream* held = fileFor(name))
+        return held;
     // A file that cannot be opened drops this line only: the next line tries again.
     auto file = std::make_unique<std::ofstream>(win32::toHostPath(name), std::ios::out | std::ios::app);
     if (!file->is_open())
@@ -157,11 +192,23 @@ std::string LogStream::getLevelFileName(const std::string& level)
 
 std::string LogStream::getTimeString()
 {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
     char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.wHour, now.wMinute, now.wSecond);
+    formatLocalTime(text);
     return text;
+}
+
+// Runs with memory exhausted: the line is built on the stack, in the form of every other line.
+void LogStream::reportOutOfMemory(std::string_view message) noexcept
+{
+    if (instance == nullptr)
+        return;
+    char time[32];
+    formatLocalTime(time);
+    char line[256];
+    const int length = std::snprintf(line, sizeof line, "%lu\t%s\tERROR\t%.*s\n", static_cast<unsigned long>(lineNumber),
+                                     time, static_cast<int>(message.size()), message.data());
+    if (length > 0 && length < static_cast<int>(sizeof line))
+        instance->writeWithoutAllocating(std::string_view(line, static_cast<std::size_t>(length)));
 }
 
 std::string LogStream::toString(std::uint16_t value)

@@ -19,6 +19,10 @@
 // Globals therefore log nothing while they are constructed or destroyed: `begin` yields null, and the
 // line is dropped, whenever no log exists. The static state below is valid before any global
 // constructor runs.
+//
+// While the log exists it is the allocator's out-of-memory reporter: when an allocation that the
+// program cannot do without fails, the process ends with one "ERROR" line naming the size, sent to
+// the pipe, or to the main log file once a line has opened it (see platform/alloc/out_of_memory.h).
 
 #include "platform/win32/win_types.h"
 
@@ -28,6 +32,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace QEL {
 
@@ -74,10 +79,15 @@ private:
     LogStream();
     static void createInstance();
     static void destroyInstance();
+    static void reportOutOfMemory(std::string_view message) noexcept;
 
     void flushLine();
     void writeTo(const std::string& name);
+    // Sends a line where it can go without allocating: the pipe, or the main file's open stream.
+    void writeWithoutAllocating(std::string_view line);
+    void sendToPipe(std::string_view line);
     std::ofstream* fileFor(const std::string& name);
+    std::ofstream* openFile(const std::string& name);
 
     HANDLE pipe;
     std::map<std::string, std::unique_ptr<std::ofstream>> files;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <tuple>
 
 namespace {
@@ -66,8 +67,8 @@ CDeviceCatalog::~CDeviceCatalog()
 
 HRESULT CDeviceCatalog::build()
 {
-    adapters.reset(new GrowableArray(GrowableArray::pointers, 0));
-    allowedFormats.reset(new GrowableArray(GrowableArray::values, sizeof(D3DFORMAT)));
+    adapters.reset(new (std::nothrow) GrowableArray(GrowableArray::pointers, 0));
+    allowedFormats.reset(new (std::nothrow) GrowableArray(GrowableArray::values, sizeof(D3DFORMAT)));
     if (!adapters || !allowedFormats)
         return E_OUTOFMEMORY;
     if (const HRESULT result = addAllowedFormats(); FAILED(result))
@@ -91,7 +92,7 @@ HRESULT CDeviceCatalog::addAllowedFormats()
 
 HRESULT CDeviceCatalog::addAdapter(IDirect3D9& d3d, UINT ordinal, GrowableArray& adapterFormats)
 {
-    std::unique_ptr<AdapterEntry> adapter(new AdapterEntry);
+    std::unique_ptr<AdapterEntry> adapter(new (std::nothrow) AdapterEntry);
     if (!adapter)
         return E_OUTOFMEMORY;
     adapter->adapterOrdinal = ordinal;
@@ -134,7 +135,7 @@ HRESULT CDeviceCatalog::addDisplayModes(IDirect3D9& d3d, AdapterEntry& adapter, 
 HRESULT CDeviceCatalog::addDevices(IDirect3D9& d3d, AdapterEntry& adapter, const GrowableArray& adapterFormats) const
 {
     for (D3DDEVTYPE type : deviceTypes) {
-        std::unique_ptr<DeviceEntry> device(new DeviceEntry);
+        std::unique_ptr<DeviceEntry> device(new (std::nothrow) DeviceEntry);
         if (!device)
             return E_OUTOFMEMORY;
         device->adapterOrdinal = adapter.adapterOrdinal;
@@ -163,7 +164,7 @@ HRESULT CDeviceCatalog::addFormatConfigs(IDirect3D9& d3d, DeviceEntry& device,
                 if (FAILED(d3d.CheckDeviceType(device.adapterOrdinal, device.deviceType, adapterFormat,
                                                backBufferFormat, windowed)))
                     continue;
-                std::unique_ptr<FormatConfig> config(new FormatConfig);
+                std::unique_ptr<FormatConfig> config(new (std::nothrow) FormatConfig);
                 if (!config)
                     return E_OUTOFMEMORY;
                 config->adapterOrdinal = device.adapterOrdinal;

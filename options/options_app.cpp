@@ -5,11 +5,13 @@
 #include "options/settings_path.h"
 #include "platform/windows/common_controls.h"
 
+#include <new>
+
 BEGIN_MESSAGE_MAP(ZorvanOptionsApp, CWinApp)
 ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
-ZorvanOptionsApp::ZorvanOptionsApp() : settingsFile(new SettingsFile(chooseSettingsPath().c_str())) {}
+ZorvanOptionsApp::ZorvanOptionsApp() : settingsFile(new (std::nothrow) SettingsFile(chooseSettingsPath().c_str())) {}
 
 ZorvanOptionsApp::~ZorvanOptionsApp() = default;
 

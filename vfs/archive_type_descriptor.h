@@ -3,6 +3,7 @@
 #include "vfs/archive.h"
 
 #include <map>
+#include <new>
 #include <string>
 
 namespace VFS {
@@ -19,7 +20,7 @@ public:
 
     const std::string& getTypeName() override { return typeName; }
 
-    Archive* create() override { return new ArchiveType; }
+    Archive* create() override { return new (std::nothrow) ArchiveType; }
 
     void build(const std::string& archivePath, const std::map<std::string, FileRef>& files,
                BuildListener* listener) override

@@ -17,8 +17,6 @@ const void* FileFS::getData(std::uint32_t offset, std::uint32_t length)
     if (!mappedFile) {
         // A file that cannot be opened maps nothing and has the size 0.
         mappedFile.reset(new MappedFile(path, MappedFile::modeRead, 0));
-        if (!mappedFile)
-            return nullptr;
     }
     size = mappedFile->size();
     if (!isReadableRange(size, offset, length))

@@ -3,6 +3,8 @@
 // Test interface of the allocator library: makes chosen allocations fail so that
 // callers' null-allocation paths can be exercised. Failures are armed per thread,
 // so allocations of other threads (a GUI toolkit's, for instance) are untouched.
+// A failure reaches the caller as null through Mem_Alloc and `new (std::nothrow)`;
+// through the ordinary operator new it ends the process (out_of_memory.h).
 
 namespace velmet_test {
 

@@ -1,7 +1,5 @@
 #include "attr_test_support.h"
 
-#include "platform/alloc/velmet_test.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,17 +50,6 @@ TEST(Clone, DetachOfAChunkOrObjectCopiesOnlyThePointer)
     EXPECT_NE(holderOf<TypeBinary>(binaryCopy), holderOf<TypeBinary>(binary));
     EXPECT_EQ(valueOf<TypeBinary>(binaryCopy), valueOf<TypeBinary>(binary));
     EXPECT_NE(objectCopy->getObject(), object->getObject());
-}
-
-TEST(Clone, DetachWithoutMemoryKeepsTheSharedHolder)
-{
-    const AttributePtr original = createAttribute(TypeString, "s");
-    const AttributePtr copy = original->clone(nullptr, false);
-    {
-        velmet_test::ScopedAllocationFailure failure(0);
-        copy->detach();
-    }
-    EXPECT_EQ(holderOf<TypeString>(copy), holderOf<TypeString>(original));
 }
 
 // top { bin (binary), n (integer), sub { s (string) } }
@@ -126,20 +113,6 @@ TEST_F(ObjectClone, CloneOfADroppedObjectIsAnEmptyObject)
     ASSERT_TRUE(copy);
     ASSERT_TRUE(copy->getObject());
     EXPECT_TRUE(childNames(copy).empty());
-}
-
-// A clone that cannot get all its memory is null, never a tree with children
-// missing. The allocations before the first insertion into the new map are
-// the new object, the attribute and its holder, then the clone of the first
-// child. (A deep clone whose detach finds no memory keeps that value shared,
-// as detach does.)
-TEST_F(ObjectClone, FailedAllocationGivesNull)
-{
-    for (long successes : {0, 1, 2, 3}) {
-        velmet_test::ScopedAllocationFailure failure(successes);
-        EXPECT_FALSE(top->clone(nullptr, false)) << "allocation " << successes << " failed";
-        EXPECT_EQ(velmet_test::failedAllocations(), 1);
-    }
 }
 
 } // namespace

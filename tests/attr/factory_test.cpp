@@ -1,7 +1,5 @@
 #include "attr_test_support.h"
 
-#include "platform/alloc/velmet_test.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,42 +65,6 @@ TEST(AttributeFactory, EachAttributeGetsItsOwnChunkAndObject)
     const AttributePtr first = createAttribute(TypeObject, "a");
     const AttributePtr second = createAttribute(TypeObject, "b");
     EXPECT_NE(first->getObject().get(), second->getObject().get());
-}
-
-// Every allocation the factory makes (attribute, holder, default chunk or
-// object) may fail: the result is then null, never a half-built attribute.
-TEST(AttributeFactory, AnyFailedAllocationGivesNull)
-{
-    for (int type = 0; type < TypeCount; ++type) {
-        SCOPED_TRACE(typeNames[type]);
-        for (long successes = 0;; ++successes) {
-            AttributePtr attribute;
-            long failed = 0;
-            {
-                velmet_test::ScopedAllocationFailure failure(successes);
-                attribute = createAttribute(type, "n");
-                failed = velmet_test::failedAllocations();
-            }
-            if (failed == 0) {
-                EXPECT_TRUE(attribute);
-                EXPECT_GT(successes, 0);
-                break;
-            }
-            EXPECT_FALSE(attribute) << "allocation " << successes << " failed";
-        }
-    }
-}
-
-TEST(AttributeFactory, FailedCreationInAnObjectStoresNothing)
-{
-    const AttributePtr top = createAttribute(TypeObject, "top");
-    const ObjectRef children(top);
-    {
-        velmet_test::ScopedAllocationFailure failure(0, 2);
-        EXPECT_FALSE(children.create(TypeInteger, "n"));
-        EXPECT_FALSE(children.getChild<TypeBoolean>("b", true));
-    }
-    EXPECT_EQ(children.childrenBegin(), children.childrenEnd());
 }
 
 } // namespace

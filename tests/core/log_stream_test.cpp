@@ -1,5 +1,6 @@
 #include "core/log_stream.h"
 
+#include "platform/alloc/out_of_memory.h"
 #include "platform/alloc/velmet_test.h"
 #include "tests/platform/win32/scoped_environment.h"
 #include "tests/platform/win32/temp_folder.h"
@@ -329,6 +330,38 @@ TEST_F(LogStreamTest, ALogThatCannotBeAllocatedDropsEveryLine)
     EXPECT_EQ(QEL::LogStream::instance, nullptr);
     EXPECT_EQ(QEL::LogStream::begin("MESSAGE"), nullptr);
     QEL::logLine("MESSAGE", "dropped");
+}
+
+// A process that runs out of memory ends with one "ERROR" line of the usual form, on standard error
+// and in the log, whether that is the viewer's pipe or the log file.
+using LogStreamDeathTest = LogStreamTest;
+
+std::vector<char> grown;
+
+void runOutOfMemory()
+{
+    velmet_test::failAllocations(0);
+    grown.resize(5000);
+}
+
+const std::string outOfMemory = "Out of memory: could not allocate 5000 bytes";
+
+TEST_F(LogStreamDeathTest, RunningOutOfMemoryEndsWithALineInTheLogFile)
+{
+    QEL::LogStream::Registrar log;
+    QEL::LogStream::init("game.log", false);
+    QEL::logLine("MESSAGE", "before");
+    EXPECT_EXIT(runOutOfMemory(), testing::ExitedWithCode(velmet::outOfMemoryExitCode), "^" + outOfMemory + "\n$");
+    EXPECT_THAT(file("game.log"), MatchesRegex(lineRegex("0", "MESSAGE", "before") + lineRegex("1", "ERROR", outOfMemory)));
+}
+
+TEST_F(LogStreamDeathTest, RunningOutOfMemoryEndsWithALineToTheViewer)
+{
+    Viewer viewer(folder.host("mypipe"));
+    QEL::LogStream::Registrar log;
+    ASSERT_TRUE(viewer.accept());
+    EXPECT_EXIT(runOutOfMemory(), testing::ExitedWithCode(velmet::outOfMemoryExitCode), "^" + outOfMemory + "\n$");
+    EXPECT_THAT(viewer.arrived(), MatchesRegex(lineRegex("0", "ERROR", outOfMemory)));
 }
 
 TEST(LogStreamText, FormatsHelpers)

@@ -1,6 +1,7 @@
 // Folder archives: what a mounted folder lists, how its files read, and the
 // current directory left as it was.
 
+#include "platform/alloc/velmet_test.h"
 #include "platform/win32/current_directory.h"
 #include "tests/vfs/archive_test_support.h"
 #include "vfs/archive_fs.h"
@@ -73,6 +74,17 @@ TEST_F(FolderArchive, OpensOnlyFolders)
     EXPECT_FALSE(archive.open("Missing"));
     EXPECT_TRUE(archive.open("Data"));
     EXPECT_TRUE(archive.open("data")) << "a folder copied from Windows is found without regard to case";
+}
+
+TEST_F(FolderArchive, AnArchiveThatCannotBeAllocatedIsNotMounted)
+{
+    {
+        // The archive object is the mount's first allocation.
+        velmet_test::ScopedAllocationFailure noMemory(0);
+        EXPECT_FALSE(manager.mount("filesystem", "Data"));
+    }
+    EXPECT_FALSE(VFSManager::getFile("a.txt", kBoth));
+    EXPECT_TRUE(manager.mount("filesystem", "Data"));
 }
 
 TEST_F(FolderArchive, ReadsViewsOfTheFileOnDisk)

@@ -1,9 +1,14 @@
+#include "platform/alloc/out_of_memory.h"
 #include "platform/alloc/velmet.h"
 #include "platform/alloc/velmet_test.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -13,6 +18,21 @@ struct Counted {
     Counted() { ++constructions; }
     int value = 7;
 };
+
+// Says on standard error that it ran: code that must not run once memory has run out.
+struct Witness {
+    ~Witness() { std::fputs("destructor ran\n", stderr); }
+};
+
+void sayExitHandlerRan()
+{
+    std::fputs("exit handler ran\n", stderr);
+}
+
+// Held at namespace scope so that the compiler cannot drop the allocations made for them.
+void* volatile kept = nullptr;
+std::vector<char> grown;
+std::string text;
 
 TEST(Velmet, AllocatesAndFrees)
 {
@@ -44,13 +64,13 @@ TEST(Velmet, ArmedFailureSkipsTheChosenNumberOfSuccesses)
     Mem_Free(fourth);
 }
 
-TEST(Velmet, NewExpressionGivenNullConstructsNothing)
+TEST(Velmet, NothrowNewGivenNullConstructsNothing)
 {
     constructions = 0;
     Counted* object = nullptr;
     {
         velmet_test::ScopedAllocationFailure failure(0, 1);
-        object = new Counted;
+        object = new (std::nothrow) Counted;
     }
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(constructions, 0);
@@ -58,19 +78,46 @@ TEST(Velmet, NewExpressionGivenNullConstructsNothing)
     Counted* array = nullptr;
     {
         velmet_test::ScopedAllocationFailure failure(0, 1);
-        array = new Counted[3];
+        array = new (std::nothrow) Counted[3];
     }
     EXPECT_EQ(array, nullptr);
     EXPECT_EQ(constructions, 0);
+    EXPECT_EQ(velmet_test::failedAllocations(), 1);
 }
 
-TEST(Velmet, GlobalNewIsServedByTheAllocator)
+// Objects, strings and containers take their memory from the allocator: when it has none, the
+// process ends at once with one line naming the size, and nothing else runs, neither destructors
+// nor exit handlers.
+TEST(VelmetDeathTest, AFailedAllocationEndsTheProcessAtOnce)
 {
-    // Strings and containers take their memory from the allocator too.
-    velmet_test::ScopedAllocationFailure failure(0, 1);
-    auto* text = new std::string;
-    EXPECT_EQ(text, nullptr);
-    EXPECT_EQ(velmet_test::failedAllocations(), 1);
+    const struct {
+        const char* what;
+        void (*allocate)();
+        const char* line;
+    } cases[] = {
+        {"new", [] { kept = new Counted; }, "^Out of memory: could not allocate 4 bytes\n$"},
+        {"new[]", [] { kept = new Counted[5]; }, "^Out of memory: could not allocate 20 bytes\n$"},
+        {"vector", [] { grown.resize(5000); }, "^Out of memory: could not allocate 5000 bytes\n$"},
+        {"string", [] { text.assign(100, 'x'); }, "^Out of memory: could not allocate 101 bytes\n$"},
+    };
+    for (const auto& attempt : cases) {
+        SCOPED_TRACE(attempt.what);
+        EXPECT_EXIT(
+            {
+                std::atexit(sayExitHandlerRan);
+                const Witness witness;
+                velmet_test::failAllocations(0);
+                attempt.allocate();
+            },
+            testing::ExitedWithCode(velmet::outOfMemoryExitCode), attempt.line);
+    }
+}
+
+TEST(VelmetDeathTest, ASizeBeyondTheAllocatorsReachEndsTheProcess)
+{
+    EXPECT_EXIT(kept = ::operator new(std::size_t{1} << 40),
+                testing::ExitedWithCode(velmet::outOfMemoryExitCode),
+                "^Out of memory: could not allocate 1099511627776 bytes\n$");
 }
 
 } // namespace
