@@ -1,8 +1,8 @@
 #include "platform/d3d9/adapters/direct3d9.h"
 
+#include "platform/d3d9/adapters/runtime_source.h"
 #include "platform/d3d9/device/device.h"
 #include "platform/d3d9/device/present_parameters.h"
-#include "platform/d3d9/adapters/runtime_source.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,8 +3,8 @@
 // The runtime's Direct3D object: answers for the adapters of its description and creates devices.
 
 #include "platform/d3d9/adapters/adapter_description.h"
-#include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/adapters/device_type_checks.h"
+#include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/ref_counted.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "platform/d3d9/adapters/runtime_source.h"
 
-#include "platform/d3d9/description_parser.h"
 #include "platform/d3d9/adapters/display_adapters.h"
+#include "platform/d3d9/description_parser.h"
 
 #include <cstdio>
 #include <cstdlib>

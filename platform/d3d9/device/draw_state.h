@@ -6,9 +6,9 @@
 // with the locks of the device's buffers, and the device keeps its Clear and StretchRect records.
 // Bindings hold no reference: a buffer or declaration leaves them when it is destroyed.
 
-#include "platform/d3d9/resources/buffer.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "platform/d3d9/resources/buffer.h"
 #include "platform/d3d9/resources/vertex_declaration.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 // The test interface's part for vertex and index data, declarations and draws (d3d9_test.h).
 
-#include "platform/d3d9/resources/buffer.h"
 #include "platform/d3d9/d3d9_test.h"
 #include "platform/d3d9/device/device.h"
+#include "platform/d3d9/resources/buffer.h"
 
 namespace d3d9_test {
 namespace {

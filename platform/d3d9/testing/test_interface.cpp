@@ -1,7 +1,7 @@
 #include "platform/d3d9/d3d9_test.h"
 
-#include "platform/d3d9/device/device.h"
 #include "platform/d3d9/adapters/runtime_source.h"
+#include "platform/d3d9/device/device.h"
 
 namespace d3d9_test {
 namespace {
