@@ -1,4 +1,4 @@
-#include "platform/d3dx9/image/d3dx9_math.h"
+#include "platform/d3dx9/math/d3dx9_math.h"
 
 D3DXMATRIX* D3DXMatrixTranspose(D3DXMATRIX* pOut, const D3DXMATRIX* pM)
 {
