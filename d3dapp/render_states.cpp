@@ -1,6 +1,6 @@
 #include "d3dapp/render_states.h"
 
-#include "platform/d3dx9/image/d3dx9_math.h"
+#include "platform/d3dx9/math/d3dx9_math.h"
 
 #include <bit>
 #include <cstring>

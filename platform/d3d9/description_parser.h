@@ -25,7 +25,7 @@
 // Numbers are decimal or 0x hexadecimal; formats are D3DFMT names without the prefix, or
 // FOURCC:XXXX. Lists given for a device type replace its defaults.
 
-#include "platform/d3d9/adapter_description.h"
+#include "platform/d3d9/adapters/adapter_description.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 // A rectangle of float RGBA texels, and the filters that scale one to another size.
 
-#include "platform/d3d9/pixel_codec.h"
+#include "platform/d3d9/resources/pixel_codec.h"
 #include "platform/windows/user_types.h"
 
 #include <memory>

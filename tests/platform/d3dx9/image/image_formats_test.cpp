@@ -1,7 +1,7 @@
 // JPG, PNG, TGA and BMP: saved from a texture, decoded back to the same pixels.
 
 #include "image_fixture.h"
-#include "platform/d3dx9/image/d3dx9_math.h"
+#include "platform/d3dx9/math/d3dx9_math.h"
 
 #include <stb_image_write.h>
 
