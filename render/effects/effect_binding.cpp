@@ -1,5 +1,6 @@
 #include "render/effects/effect_binding.h"
 
+#include "render/common/sort_key.h"
 #include "render/effects/effect.h"
 #include "render/effects/material.h"
 
@@ -72,7 +73,7 @@ std::int16_t EffectBinding::getFlag(std::uint32_t flag) const
 
 void EffectBinding::updateSortKey()
 {
-    sortKey = (std::uint32_t(material->effect->index) & 0xFF) << 24 | (std::uint32_t(variant) & 0xFF) << 16;
+    sortKey = SortKey::bindingKey(std::uint32_t(material->effect->index), variant);
 }
 
 std::int32_t EffectBinding::slotOf(std::uint32_t paramId) const
