@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::uint32_t SHADER_VERSION = 0, ANIMATION_TYPE = 13, QUALITY = 18;
+using FxFlags::ANIMATION_TYPE, FxFlags::QUALITY, FxFlags::SHADER_VERSION;
 const EffectDefine wanted[] = {{SHADER_VERSION, 3}, {ANIMATION_TYPE, 1}, {QUALITY, 2}};
 constexpr int otherRecords = 1000;
 

@@ -1,5 +1,6 @@
 #include "render/effects/effect_binding.h"
 
+#include "render/common/sort_key.h"
 #include "render/effects/effect.h"
 #include "render/effects/material.h"
 
@@ -72,7 +73,7 @@ std::int16_t EffectBinding::getFlag(std::uint32_t flag) const
 
 void EffectBinding::updateSortKey()
 {
-    sortKey = (std::uint32_t(material->effect->index) & 0xFF) << 24 | (std::uint32_t(variant) & 0xFF) << 16;
+    sortKey = SortKey::bindingKey(std::uint32_t(material->effect->index), variant);
 }
 
 std::int32_t EffectBinding::slotOf(std::uint32_t paramId) const
@@ -105,21 +106,21 @@ void EffectBinding::copyInstance(std::uint32_t paramId, const float* values, std
     instanceSlots[slot] = {value.floats(), 1};
 }
 
-// Each instance parameter's operations name its id once.
-#define INSTANCE_SET_GET(name, id)                                                                                    \
-    void EffectBinding::setInstance_##name(float* data, std::uint16_t count) { setInstance(id, data, count); }        \
-    void EffectBinding::getInstance_##name(float** out) const { getInstance(id, out); }
-#define INSTANCE_COPY(name, id, floats)                                                                               \
-    void EffectBinding::copyInstance_##name(const float* values) { copyInstance(id, values, floats); }
-
-INSTANCE_SET_GET(mWorld, 0)
-INSTANCE_SET_GET(mLightInfo, 10)
-INSTANCE_SET_GET(vTexTr, 25)
-INSTANCE_SET_GET(vInstData, 27)
-INSTANCE_SET_GET(vSepia, 36)
-INSTANCE_SET_GET(vInstData1, 37)
-INSTANCE_SET_GET(fAlphaFactor, 51)
-INSTANCE_COPY(mWorld, 0, 16)
-INSTANCE_COPY(vInstData, 27, 4)
-INSTANCE_COPY(vSepia, 36, 4)
-INSTANCE_COPY(vInstData1, 37, 4)
+// Each instance parameter's operations name its id; they are generated from the parameter list.
+#define EFFECT_BINDING_SET_GET(name)                                                                                   \
+    void EffectBinding::setInstance_##name(float* data, std::uint16_t count)                                           \
+    {                                                                                                                  \
+        setInstance(FxParams::name, data, count);                                                                      \
+    }                                                                                                                  \
+    void EffectBinding::getInstance_##name(float** out) const { getInstance(FxParams::name, out); }
+#define EFFECT_BINDING_COPY(name, copy)                                                                                \
+    void EffectBinding::copyInstance_##name(FxParamArgument::copy::Type values)                                        \
+    {                                                                                                                  \
+        copyInstance(FxParams::name, values, FxParamArgument::copy::floats);                                           \
+    }
+#define EFFECT_BINDING_INSTANCE_ACCESSORS(name, scope, type, setter, copy)                                             \
+    FX_PARAM_IF_INSTANCE_##scope(EFFECT_BINDING_SET_GET(name)) FX_PARAM_IF_##copy(EFFECT_BINDING_COPY(name, copy))
+FX_PARAM_LIST(EFFECT_BINDING_INSTANCE_ACCESSORS)
+#undef EFFECT_BINDING_INSTANCE_ACCESSORS
+#undef EFFECT_BINDING_COPY
+#undef EFFECT_BINDING_SET_GET

@@ -4,6 +4,7 @@
 // settings select (changed per flag afterwards), the render queue's sort key, and up to four
 // instance-scope values uploaded for each draw.
 
+#include "render/shaders/fx_param_list.h"
 #include "render/shaders/fx_param_value.h"
 
 #include <cstdint>
@@ -35,24 +36,14 @@ public:
     // Instance values. `set` points a slot at the caller's values, `get` reads where a slot points,
     // `copy` stores one value in the binding. Each does nothing when the effect does not list the
     // parameter.
-    void setInstance_mWorld(float* data, std::uint16_t count);
-    void setInstance_mLightInfo(float* data, std::uint16_t count);
-    void setInstance_vTexTr(float* data, std::uint16_t count);
-    void setInstance_vInstData(float* data, std::uint16_t count);
-    void setInstance_vSepia(float* data, std::uint16_t count);
-    void setInstance_vInstData1(float* data, std::uint16_t count);
-    void setInstance_fAlphaFactor(float* data, std::uint16_t count);
-    void getInstance_mWorld(float** out) const;
-    void getInstance_mLightInfo(float** out) const;
-    void getInstance_vTexTr(float** out) const;
-    void getInstance_vInstData(float** out) const;
-    void getInstance_vSepia(float** out) const;
-    void getInstance_vInstData1(float** out) const;
-    void getInstance_fAlphaFactor(float** out) const;
-    void copyInstance_mWorld(const float* values);
-    void copyInstance_vInstData(const float* values);
-    void copyInstance_vSepia(const float* values);
-    void copyInstance_vInstData1(const float* values);
+    // setInstance_<name> and getInstance_<name> for every parameter of instance scope,
+    // copyInstance_<name> for those the parameter list gives a copy.
+#define EFFECT_BINDING_INSTANCE_ACCESSORS(name, scope, type, setter, copy)                                             \
+    FX_PARAM_IF_INSTANCE_##scope(void setInstance_##name(float* data, std::uint16_t count);                           \
+                                 void getInstance_##name(float** out) const;)                                          \
+    FX_PARAM_IF_##copy(void copyInstance_##name(FxParamArgument::copy::Type values);)
+    FX_PARAM_LIST(EFFECT_BINDING_INSTANCE_ACCESSORS)
+#undef EFFECT_BINDING_INSTANCE_ACCESSORS
 
     Material* material = nullptr;
     std::int32_t variant = 0;

@@ -6,6 +6,7 @@
 // the device with a declaration from the declaration cache.
 
 #include "d3dapp/framework_globals.h"
+#include "render/common/sort_key.h"
 #include "render/geometry/decl_cache.h"
 #include "render/geometry/index_pools.h"
 #include "render/geometry/vertex_pools.h"
@@ -117,7 +118,7 @@ public:
     }
 
     // Index-buffer key + 256 x vertex-buffer key.
-    std::uint16_t sortKey() const { return static_cast<std::uint16_t>(indexBufferKey + 256 * vertexBufferKey); }
+    std::uint16_t sortKey() const { return SortKey::geometryKey(indexBufferKey, vertexBufferKey); }
     // n / divisor - minus of the kind, at least 0.
     static std::uint32_t primitivesOf(std::uint32_t kind, std::uint32_t elements)
     {
@@ -141,6 +142,7 @@ public:
     std::uint32_t vertexCount = 0;
     std::uint8_t indexBufferKey = 0;
     std::uint8_t vertexBufferKey = 0;
+    static_assert(SortKey::indexBuffer.width == 8 && SortKey::vertexBuffer.width == 8, "the buffer keys are bytes");
 
 private:
     // The ERROR line of a stream addStream refuses; false.

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 // A Direct3D buffer and the pools in it.
 template <class D3DBufferType, class Desc, class Pool>
@@ -135,45 +136,9 @@ public:
         Entry& buffer = *pool.buffer;
         if (!hasDeviceBuffer(buffer))
             return nullptr;
-        std::uint64_t position = 0;
-        std::uint64_t size = 0;
-        DWORD flags = 0;
-        if (buffer.dynamic) {
-            size = std::uint64_t{count} * Traits::unitsPerElement(pool);
-            if (size > Traits::capacity) {
-                refuse("a dynamic lock of ", size, " exceeds the buffer");
-                return nullptr;
-            }
-            position = buffer.ring;
-            buffer.ring = static_cast<std::uint32_t>(position + size);
-            if (position + size >= Traits::capacity) {
-                position = 0;
-                buffer.ring = static_cast<std::uint32_t>(size);
-            }
-            Traits::start(pool) = static_cast<std::uint32_t>(position);
-            Traits::count(pool) = count;
-            Traits::extent(pool) = static_cast<std::uint32_t>(size);
-            flags = position == 0 ? D3DLOCK_DISCARD : D3DLOCK_NOOVERWRITE;
-        } else {
-            const std::uint32_t poolCount = Traits::count(pool);
-            const std::uint32_t elements = count != 0 ? count : poolCount - std::min(start, poolCount);
-            if (elements == 0 || std::uint64_t{start} + elements > poolCount) {
-                refuseLock(elements, start, poolCount);
-                return nullptr;
-            }
-            // The whole pool, as static pools are mostly filled, needs no unit size.
-            position = Traits::start(pool);
-            size = Traits::extent(pool);
-            if (elements != poolCount) {
-                const std::uint64_t unitsPerElement = Traits::unitsPerElement(pool);
-                position += start * unitsPerElement;
-                size = elements * unitsPerElement;
-            }
-        }
-        void* data = nullptr;
-        buffer.buffer->Lock(static_cast<UINT>(position * Traits::bytesPerUnit),
-                            static_cast<UINT>(size * Traits::bytesPerUnit), &data, flags | D3DLOCK_NOSYSLOCK);
-        return data;
+        const std::optional<LockRange> range =
+            buffer.dynamic ? takeRingRange(buffer, pool, count) : staticRange(pool, count, start);
+        return range ? lockDeviceRange(buffer, *range) : nullptr;
     }
 
     void unlock(Pool& pool)
@@ -273,6 +238,78 @@ private:
     using D3DBuffer = typename Traits::D3DBuffer;
 
     static const PoolMessages& messages() { return Traits::messages; }
+
+    // Units of a Direct3D buffer to lock, and the lock's flags.
+    struct LockRange {
+        std::uint64_t position;
+        std::uint64_t size;
+        DWORD flags;
+    };
+
+    // A dynamic pool's lock: the ring's next `count` elements, to which the pool moves. Discards
+    // the buffer's contents when the ring starts over, and promises not to overwrite what earlier
+    // locks wrote otherwise. None when the elements exceed the buffer. Out of line, so that the
+    // lock of a static pool, inlined wherever geometry is filled, stays small.
+    [[gnu::noinline]] static std::optional<LockRange> takeRingRange(Entry& buffer, Pool& pool, std::uint32_t count)
+    {
+        const std::uint64_t size = std::uint64_t{count} * Traits::unitsPerElement(pool);
+        if (size > Traits::capacity) {
+            refuse("a dynamic lock of ", size, " exceeds the buffer");
+            return std::nullopt;
+        }
+        const std::uint64_t position = advanceRing(buffer, size);
+        placePool(pool, static_cast<std::uint32_t>(position), count, size);
+        return LockRange{position, size, position == 0 ? DWORD{D3DLOCK_DISCARD} : DWORD{D3DLOCK_NOOVERWRITE}};
+    }
+
+    // The position of the ring's next `size` units, which the ring then passes: the buffer's start
+    // when they would reach its end.
+    static std::uint64_t advanceRing(Entry& buffer, std::uint64_t size)
+    {
+        std::uint64_t position = buffer.ring;
+        if (position + size >= Traits::capacity)
+            position = 0;
+        buffer.ring = static_cast<std::uint32_t>(position + size);
+        return position;
+    }
+
+    // A static pool's lock: `count` elements from `start` on (count 0: to the pool's end). None,
+    // after a WARNING line, when that is nothing or reaches past the pool.
+    static std::optional<LockRange> staticRange(Pool& pool, std::uint32_t count, std::uint32_t start)
+    {
+        const std::uint32_t poolCount = Traits::count(pool);
+        const std::uint32_t elements = count != 0 ? count : poolCount - std::min(start, poolCount);
+        if (elements == 0 || std::uint64_t{start} + elements > poolCount) {
+            refuseLock(elements, start, poolCount);
+            return std::nullopt;
+        }
+        // The whole pool, as static pools are mostly filled, needs no unit size.
+        LockRange range{Traits::start(pool), Traits::extent(pool), 0};
+        if (elements != poolCount) {
+            const std::uint64_t unitsPerElement = Traits::unitsPerElement(pool);
+            range.position += start * unitsPerElement;
+            range.size = elements * unitsPerElement;
+        }
+        return range;
+    }
+
+    // The range's bytes of the Direct3D buffer; null when the buffer refuses the lock.
+    static void* lockDeviceRange(Entry& buffer, const LockRange& range)
+    {
+        void* data = nullptr;
+        buffer.buffer->Lock(static_cast<UINT>(range.position * Traits::bytesPerUnit),
+                            static_cast<UINT>(range.size * Traits::bytesPerUnit), &data,
+                            range.flags | D3DLOCK_NOSYSLOCK);
+        return data;
+    }
+
+    // Gives the pool its range; each field is written on its own (see makePool).
+    static void placePool(Pool& pool, std::uint32_t start, std::uint32_t count, std::uint64_t size)
+    {
+        Traits::start(pool) = start;
+        Traits::count(pool) = count;
+        Traits::extent(pool) = static_cast<std::uint32_t>(size);
+    }
 
     // The log lines of refusals are out of line, away from the paths of every draw.
     [[gnu::cold, gnu::noinline]] static void refuse(const char* what, std::uint64_t size, const char* why)
@@ -407,9 +444,7 @@ private:
         Pool* pool = pools_.take();
         Traits::setKind(*pool, kind);
         pool->buffer = &buffer;
-        Traits::start(*pool) = start;
-        Traits::count(*pool) = count;
-        Traits::extent(*pool) = static_cast<std::uint32_t>(size);
+        placePool(*pool, start, count, size);
         pool->referenceCount = 1;
         insertBefore(pool, position);
         return pool;

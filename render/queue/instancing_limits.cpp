@@ -5,6 +5,7 @@
 #include "render/effects/effect_binding.h"
 #include "render/effects/material.h"
 #include "render/queue/queue_state.h"
+#include "render/shaders/fx_params.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,6 @@ namespace RenderQueue {
 namespace {
 
 constexpr std::int8_t mostInstances = 127;
-constexpr std::uint32_t instanceScope = 2;
 
 void setLimits(InstancingInfo& info, std::int32_t v, std::int8_t limit)
 {
@@ -32,10 +32,10 @@ void readLimits(const Effect& companion, std::int32_t v, InstancingInfo& info)
             continue;
         }
         std::int32_t limit = mostInstances;
-        const std::uint32_t count = tech.getBindingCount(std::uint32_t(technique), instanceScope);
+        const std::uint32_t count = tech.getBindingCount(std::uint32_t(technique), FxScopeInstance);
         for (std::uint32_t i = 0; i < count; ++i) {
             EffectTech::Binding binding{};
-            tech.getBinding(binding, std::uint32_t(technique), instanceScope, i);
+            tech.getBinding(binding, std::uint32_t(technique), FxScopeInstance, i);
             limit = std::min<std::int32_t>(limit, binding.elements);
         }
         info.maxInstances[v][t] = static_cast<std::int8_t>(limit);

@@ -7,6 +7,7 @@
 // passes move 16-bit entry numbers only, and nothing is allocated per frame. The sort is our own
 // because it skips the key bits that no entry differs in, which a library sort does not do.
 
+#include "render/common/sort_key.h"
 #include "render/effects/effect_binding.h"
 #include "render/geometry/geometry.h"
 #include "render/queue/queue_state.h"
@@ -25,8 +26,8 @@ namespace {
 using EntryNumber = std::uint16_t;
 static_assert(capacity - 1 <= std::numeric_limits<EntryNumber>::max());
 
-// The key words, most significant first: the binding's key above the geometry's buffer key, then
-// the material's address, then the geometry's address.
+// The key words, most significant first: the draw key (the binding's key above the geometry's),
+// then the material's address, then the geometry's address.
 constexpr unsigned keyWords = 3;
 // A digit has at most 11 bits: 2048 buckets, few enough to count in cache.
 constexpr unsigned maxDigitBits = 11;
@@ -93,7 +94,7 @@ void countingPass(unsigned pass, const EntryNumber* from, EntryNumber* to, std::
 
 void readSortKeys(std::size_t position, const Entry& entry)
 {
-    keys[0][position] = std::uint64_t{entry.binding->sortKey} << 16 | entry.geometry->sortKey();
+    keys[0][position] = SortKey::drawKey(entry.binding->sortKey, entry.geometry->sortKey());
     keys[1][position] = reinterpret_cast<std::uintptr_t>(entry.binding->material);
     keys[2][position] = reinterpret_cast<std::uintptr_t>(entry.geometry);
 }

@@ -4,6 +4,8 @@
 // values, and the process-wide state of the global flags. A flag's value is a 16-bit code;
 // FxFlags::notSet means the flag has no value ("not_used" in effect files).
 
+#include "render/shaders/fx_flag_list.h"
+
 #include <cstdint>
 
 struct CVar;
@@ -36,7 +38,17 @@ struct FxFlagState {
 
 namespace FxFlags {
 
-inline constexpr std::uint32_t count = 31;
+// The flags' ids: FxFlags::SHADER_VERSION is 0, FxFlags::HAZE 30.
+enum Id : std::uint32_t {
+#define FX_FLAG_ID(name, ...) name,
+    FX_FLAG_LIST(FX_FLAG_ID)
+#undef FX_FLAG_ID
+};
+
+// One per row of the list.
+#define FX_FLAG_ONE(...) +1
+inline constexpr std::uint32_t count = 0 FX_FLAG_LIST(FX_FLAG_ONE);
+#undef FX_FLAG_ONE
 // Stands for "every flag" where a flag id is expected (Effect::reloadForFlag).
 inline constexpr std::uint32_t all = count;
 inline constexpr std::uint16_t notSet = 0xFFFF;

@@ -4,11 +4,10 @@
 // value type; the process-wide global values of the parameters of global scope, with one setter per
 // parameter; and the override flags that keep a global value out of the effects.
 
+#include "render/shaders/fx_param_list.h"
 #include "render/shaders/fx_param_value.h"
 
 #include <cstdint>
-
-class CTexture;
 
 enum FxParamScope : std::uint32_t {
     FxScopeGlobal = 0,
@@ -41,7 +40,17 @@ struct FxParamDesc {
 
 namespace FxParams {
 
-inline constexpr std::uint32_t count = 67;
+// The parameters' ids: FxParams::mWorld is 0, FxParams::vGamma 66.
+enum Id : std::uint32_t {
+#define FX_PARAM_ID(name, ...) name,
+    FX_PARAM_LIST(FX_PARAM_ID)
+#undef FX_PARAM_ID
+};
+
+// One per row of the list.
+#define FX_PARAM_ONE(...) +1
+inline constexpr std::uint32_t count = 0 FX_PARAM_LIST(FX_PARAM_ONE);
+#undef FX_PARAM_ONE
 inline constexpr std::uint32_t scopeCount = 3;
 // The id that stands for "no parameter".
 inline constexpr std::uint32_t none = count;
@@ -67,59 +76,12 @@ void resetOverrides();
 void shutdownOverrides();
 bool isOverridden(std::uint32_t id);
 
-void set_mView(const float* matrix);
-void set_mProjection(const float* matrix);
-void set_mViewProj(const float* matrix);
-void set_mReflection(const float* matrix);
-void set_mShadowMap(const float* matrix);
-void set_mGlobalFade(const float* matrix);
-void set_mViewInv(const float* matrix);
-
-void set_vScrToTex(const float* xyzw);
-void set_vShadowCoeff(const float* xyzw);
-void set_vPlentyFade(const float* xyzw);
-void set_vScreenSize(const float* xyzw);
-void set_vOcludeCoeffs(const float* xyzw);
-void set_vWaterMaterial(const float* xyzw);
-void set_vLandScale(const float* xyzw);
-void set_vLandTexScale(const float* xyzw);
-void set_vEyePlane(const float* xyzw);
-void set_vClipDists(const float* xyzw);
-void set_vVertexFog(const float* xyzw);
-void set_vGamma(const float* xyzw);
-
-// x, y and z; w keeps its value.
-void set_vViewPos(const float* xyz);
-void set_vAmbient(const float* xyz);
-void set_vDiffuse(const float* xyz);
-void set_vSpecular(const float* xyz);
-void set_vLightDir(const float* xyz);
-void set_vPlantAmbient(const float* xyz);
-void set_vPlantDiffuse(const float* xyz);
-void set_vParticleAmbient(const float* xyz);
-void set_vParticleDiffuse(const float* xyz);
-void set_vLandAmbient(const float* xyz);
-void set_vLandDiffuse(const float* xyz);
-void set_vWaterColor(const float* xyz);
-void set_vWaterWave1(const float* xyz);
-void set_vWaterWave2(const float* xyz);
-void set_vWaterDistortion(const float* xyz);
-
-void set_fTime(float value);
-// "fAlphaFactor" is an instance parameter without a global value: this setter does nothing (bindings
-// carry its values).
-void set_fAlphaFactor(float value);
-
-void set_tShadowMap(CTexture* texture);
-void set_tReflection(CTexture* texture);
-void set_tWReflection(CTexture* texture);
-void set_tWLightmap(CTexture* texture);
-void set_tScreen(CTexture* texture);
-void set_tDeffered0(CTexture* texture);
-void set_tDeffered1(CTexture* texture);
-void set_tDeffered2(CTexture* texture);
-void set_tDeffered3(CTexture* texture);
-void set_tDepth(CTexture* texture);
-void set_tHaze(CTexture* texture);
+// The global setters FxParams::set_<name> of the list: each clears the external flag of the
+// parameter's global value and copies its argument into it. "fAlphaFactor" is an instance
+// parameter without a global value: its setter does nothing (bindings carry its values).
+#define FX_PARAM_SETTER_DECLARATION(name, scope, type, setter, copy)                                                   \
+    FX_PARAM_IF_##setter(void set_##name(FxParamArgument::setter::Type value);)
+FX_PARAM_LIST(FX_PARAM_SETTER_DECLARATION)
+#undef FX_PARAM_SETTER_DECLARATION
 
 } // namespace FxParams

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::uint32_t NO_ALPHA = 11, ANIMATION_TYPE = 13, QUALITY = 18;
+using FxFlags::ANIMATION_TYPE, FxFlags::NO_ALPHA, FxFlags::QUALITY;
 
 class EffectBindingTest : public EffectFixture {
 protected:

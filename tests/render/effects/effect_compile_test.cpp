@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::uint32_t SHADER_VERSION = 0, NO_ALPHA = 11, ANIMATION_TYPE = 13, AS_PLANT = 15, QUALITY = 18,
-                        BLENDED = 23, VERTEX_FOG = 29;
+using FxFlags::ANIMATION_TYPE, FxFlags::AS_PLANT, FxFlags::BLENDED, FxFlags::NO_ALPHA, FxFlags::QUALITY,
+    FxFlags::SHADER_VERSION, FxFlags::VERTEX_FOG;
 constexpr std::uint32_t opaque = 0, shadowcast = 2;
 
 const char* libraryText = "// shared lighting code\nfloat4 vLightDir;\ntechnique Shadowcast { pass P0 {} }\n";

@@ -20,10 +20,10 @@ struct MacroRow {
 TEST(EffectDefineMacro, NamesTheFlagAndItsValue)
 {
     const MacroRow rows[] = {
-        {{0, 2}, "SHADER_VERSION", "20"},
-        {{3, 1}, "BLUR_FILTER", "SIMPLE_FILTERx4"},
-        {{0, FxFlags::notSet}, nullptr, nullptr},
-        {{0, 7}, nullptr, nullptr},
+        {{FxFlags::SHADER_VERSION, 2}, "SHADER_VERSION", "20"},
+        {{FxFlags::BLUR_FILTER, 1}, "BLUR_FILTER", "SIMPLE_FILTERx4"},
+        {{FxFlags::SHADER_VERSION, FxFlags::notSet}, nullptr, nullptr},
+        {{FxFlags::SHADER_VERSION, 7}, nullptr, nullptr},
         {{FxFlags::count, 1}, nullptr, nullptr},
     };
     for (const MacroRow& row : rows) {

@@ -80,10 +80,13 @@ TEST_F(EffectFiles, PlantsShareOneShadowCasterAcrossTheirVariants)
     Defines built;
     for (std::uint32_t i = 0; i < compiled->defineCount; ++i)
         built.emplace_back(compiled->defines[i].flag, compiled->defines[i].code);
-    EXPECT_EQ(built, (Defines{{14, 2}, {23, 1}, {15, 1}}));
+    EXPECT_EQ(built, (Defines{{FxFlags::PLANT_TYPE, 2}, {FxFlags::BLENDED, 1}, {FxFlags::AS_PLANT, 1}}));
     // Each combo was compiled once, in the order of the records; the pin joins the sorted list.
     EXPECT_EQ(records[std::size_t(compiled - plants->combos)].defines,
-              (Defines{{2, FxFlags::notSet}, {14, 2}, {15, 1}, {23, 1}}));
+              (Defines{{FxFlags::SIMPLE_MODELS, FxFlags::notSet},
+                       {FxFlags::PLANT_TYPE, 2},
+                       {FxFlags::AS_PLANT, 1},
+                       {FxFlags::BLENDED, 1}}));
 }
 
 } // namespace

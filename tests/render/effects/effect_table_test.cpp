@@ -60,7 +60,7 @@ TEST_F(EffectTable, ReloadingBringsVariantsBackUnderTheirIndexes)
     ASSERT_TRUE(effect->compileTech(low, false));
     ASSERT_EQ(cacheRecords().size(), 1u);
 
-    FxFlags::setGlobalFlag(0, 3);
+    FxFlags::setGlobalFlag(FxFlags::SHADER_VERSION, 3);
     EXPECT_EQ(effect->variantCount, 2);
     EXPECT_EQ(effect->variants[0].linear, 1u);
     EXPECT_EQ(effect->variants[1].linear, 0u);
@@ -70,9 +70,9 @@ TEST_F(EffectTable, ReloadingBringsVariantsBackUnderTheirIndexes)
     EXPECT_EQ(effect->techs[1].techCount, 0u);
     const std::vector<CacheRecord> records = cacheRecords();
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[1].defines, (Defines{{0, 3}, {18, 2}}));
+    EXPECT_EQ(records[1].defines, (Defines{{FxFlags::SHADER_VERSION, 3}, {FxFlags::QUALITY, 2}}));
 
-    FxFlags::setGlobalFlag(9, 1);
+    FxFlags::setGlobalFlag(FxFlags::SIMPLE_STATICS, 1);
     EXPECT_EQ(d3dx9_test::compilations(), 2u) << "an effect that does not pin the flag stays";
 }
 
@@ -94,7 +94,7 @@ TEST_F(EffectTable, AFailedReloadLeavesTheEntryEmpty)
 {
     Effect* effect = Effect::getEffect("fx");
     files({{"fx.lfx", "FxHeader { GlobalPins { SHADER_VERSION } }"}});
-    FxFlags::setGlobalFlag(0, 2);
+    FxFlags::setGlobalFlag(FxFlags::SHADER_VERSION, 2);
     EXPECT_FALSE(effect->isLoaded());
     EXPECT_EQ(effect->name, "");
     EXPECT_EQ(log.messages().back(), "cant reload effect fx");

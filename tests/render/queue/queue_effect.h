@@ -2,6 +2,8 @@
 
 // The effect file that the render queue's tests and benchmark draw with.
 
+#include "render/shaders/fx_flags.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,7 +15,7 @@ namespace queue_testing {
 std::string queueEffect(const std::string& name, int worlds, bool instanced = true);
 
 constexpr std::uint32_t opaque = 0;
-constexpr std::uint32_t QUALITY = 18;
+using FxFlags::QUALITY;
 constexpr std::int16_t low = 0, high = 2; // QUALITY's codes
 
 } // namespace queue_testing

@@ -53,6 +53,7 @@ const FlagRow registryRows[] = {
 
 TEST(FxFlagRegistry, EveryRowIsFoundByIdAndNameWithItsValuesBothWays)
 {
+    ASSERT_EQ(std::size(registryRows), FxFlags::count);
     for (const FlagRow& row : registryRows) {
         SCOPED_TRACE(row.name);
         const FxFlagDesc* flag = FxFlags::byName(row.name);
@@ -75,8 +76,8 @@ TEST(FxFlagRegistry, MissesAreNullOrNotSetAndNamesAreCaseSensitive)
     EXPECT_EQ(FxFlags::byName("not_used"), nullptr);
     EXPECT_EQ(FxFlags::byId(31), nullptr);
     EXPECT_EQ(FxFlags::globalState(31), nullptr);
-    EXPECT_EQ(FxFlags::valueCode(*FxFlags::byId(2), "TRUE"), FxFlags::notSet);
-    EXPECT_EQ(FxFlags::valueName(*FxFlags::byId(13), 2), nullptr);
+    EXPECT_EQ(FxFlags::valueCode(*FxFlags::byId(FxFlags::SIMPLE_MODELS), "TRUE"), FxFlags::notSet);
+    EXPECT_EQ(FxFlags::valueName(*FxFlags::byId(FxFlags::ANIMATION_TYPE), 2), nullptr);
 }
 
 // Global flags with console variables bound, over two effects of which only one pins
@@ -115,69 +116,69 @@ protected:
 TEST_F(FxFlagBinding, BindingAppliesTheVariableAtOnceAndReloadsOnlyThePinnedEffects)
 {
     CVar* version = variable("r_shaderVersion", CVarInt, "30");
-    FxFlags::bindCVar(0, version);
-    EXPECT_EQ(FxFlags::globalState(0)->code, 3);
-    EXPECT_EQ(recompiled(), (std::vector<Defines>{{{0, 3}}}));
+    FxFlags::bindCVar(FxFlags::SHADER_VERSION, version);
+    EXPECT_EQ(FxFlags::globalState(FxFlags::SHADER_VERSION)->code, 3);
+    EXPECT_EQ(recompiled(), (std::vector<Defines>{{{FxFlags::SHADER_VERSION, 3}}}));
 
     version->setFromString("20", false);
-    EXPECT_EQ(FxFlags::globalState(0)->code, 2);
+    EXPECT_EQ(FxFlags::globalState(FxFlags::SHADER_VERSION)->code, 2);
     EXPECT_EQ(recompiled().size(), 1u);
 
-    FxFlags::setGlobalFlag(0, 2);
+    FxFlags::setGlobalFlag(FxFlags::SHADER_VERSION, 2);
     EXPECT_TRUE(recompiled().empty()) << "the code it already has";
 }
 
 TEST_F(FxFlagBinding, ABooleanVariableSetsAndUnsetsASwitch)
 {
     CVar* simple = variable("r_simpleModels", CVarBool, "true");
-    FxFlags::bindCVar(2, simple);
-    EXPECT_EQ(FxFlags::globalState(2)->code, 1);
+    FxFlags::bindCVar(FxFlags::SIMPLE_MODELS, simple);
+    EXPECT_EQ(FxFlags::globalState(FxFlags::SIMPLE_MODELS)->code, 1);
     EXPECT_EQ(recompiled().size(), 1u);
 
     simple->setFromString("false", false);
-    EXPECT_EQ(FxFlags::globalState(2)->code, FxFlags::notSet);
+    EXPECT_EQ(FxFlags::globalState(FxFlags::SIMPLE_MODELS)->code, FxFlags::notSet);
     EXPECT_EQ(recompiled().size(), 1u);
 
-    FxFlags::setGlobalFlag(2, 1);
+    FxFlags::setGlobalFlag(FxFlags::SIMPLE_MODELS, 1);
     EXPECT_EQ(simple->value.boolean, 1) << "the flag's value written back into the variable";
-    EXPECT_EQ(FxFlags::globalState(2)->code, 1);
+    EXPECT_EQ(FxFlags::globalState(FxFlags::SIMPLE_MODELS)->code, 1);
 }
 
 TEST_F(FxFlagBinding, AnUnknownTextUnsetsTheFlagAndIsRewrittenAsNotUsed)
 {
     CVar* simple = variable("r_simpleModelsText", CVarString, "false");
-    FxFlags::bindCVar(2, simple);
+    FxFlags::bindCVar(FxFlags::SIMPLE_MODELS, simple);
     EXPECT_EQ(simple->stringValue, "false") << "the flag was not set: nothing changes, nothing is written";
 
     simple->setFromString("true", false);
-    ASSERT_EQ(FxFlags::globalState(2)->code, 1);
+    ASSERT_EQ(FxFlags::globalState(FxFlags::SIMPLE_MODELS)->code, 1);
     simple->setFromString("false", false);
-    EXPECT_EQ(FxFlags::globalState(2)->code, FxFlags::notSet);
+    EXPECT_EQ(FxFlags::globalState(FxFlags::SIMPLE_MODELS)->code, FxFlags::notSet);
     EXPECT_EQ(simple->stringValue, "not_used");
 }
 
 TEST_F(FxFlagBinding, AVariableBoundToAnInstanceFlagIsWrittenButNotFollowed)
 {
     CVar* lod = variable("r_lod", CVarString, "2");
-    FxFlags::bindCVar(1, lod);
-    EXPECT_EQ(FxFlags::globalState(1)->code, FxFlags::notSet);
+    FxFlags::bindCVar(FxFlags::LOD_NUM, lod);
+    EXPECT_EQ(FxFlags::globalState(FxFlags::LOD_NUM)->code, FxFlags::notSet);
 
-    FxFlags::setGlobalFlag(1, 3);
+    FxFlags::setGlobalFlag(FxFlags::LOD_NUM, 3);
     EXPECT_EQ(lod->stringValue, "3");
     lod->setFromString("1", false);
-    EXPECT_EQ(FxFlags::globalState(1)->code, 3);
+    EXPECT_EQ(FxFlags::globalState(FxFlags::LOD_NUM)->code, 3);
 }
 
 TEST_F(FxFlagBinding, InitDropsTheBindings)
 {
     CVar* version = variable("r_shaderVersion2", CVarString, "11");
-    FxFlags::bindCVar(0, version);
-    ASSERT_EQ(FxFlags::globalState(0)->code, 1);
+    FxFlags::bindCVar(FxFlags::SHADER_VERSION, version);
+    ASSERT_EQ(FxFlags::globalState(FxFlags::SHADER_VERSION)->code, 1);
     FxFlags::init();
-    EXPECT_EQ(FxFlags::globalState(0)->code, FxFlags::notSet);
-    EXPECT_EQ(FxFlags::globalState(0)->cvar, nullptr);
+    EXPECT_EQ(FxFlags::globalState(FxFlags::SHADER_VERSION)->code, FxFlags::notSet);
+    EXPECT_EQ(FxFlags::globalState(FxFlags::SHADER_VERSION)->cvar, nullptr);
     version->setFromString("30", false);
-    EXPECT_EQ(FxFlags::globalState(0)->code, FxFlags::notSet);
+    EXPECT_EQ(FxFlags::globalState(FxFlags::SHADER_VERSION)->code, FxFlags::notSet);
 }
 
 } // namespace

@@ -18,6 +18,54 @@ std::vector<float> floatsOf(const FxParamValue& value, std::size_t n)
     return std::vector<float>(value.floats(), value.floats() + n);
 }
 
+struct ParamRow {
+    const char* name;
+    std::uint32_t scope;
+    std::uint32_t type;
+};
+
+constexpr std::uint32_t G = FxScopeGlobal, M = FxScopeMaterial, I = FxScopeInstance;
+
+// Every parameter in id order: a row's place is its id.
+const ParamRow paramRows[] = {
+    {"mWorld", I, FxTypeFloat4x4}, {"mView", G, FxTypeFloat4x4}, {"mProjection", G, FxTypeFloat4x4},
+    {"mViewProj", G, FxTypeFloat4x4}, {"vScrToTex", G, FxTypeFloat4}, {"mReflection", G, FxTypeFloat4x4},
+    {"vViewPos", G, FxTypeFloat4}, {"vAmbient", G, FxTypeFloat4}, {"vDiffuse", G, FxTypeFloat4},
+    {"vSpecular", G, FxTypeFloat4}, {"mLightInfo", I, FxTypeLightInfo}, {"vLightDir", G, FxTypeFloat4},
+    {"fTime", G, FxTypeFloat}, {"tAlbedo", M, FxTypeTexture}, {"tCubemap", M, FxTypeTexture},
+    {"tNormalmap", M, FxTypeTexture}, {"tDetail", M, FxTypeTexture}, {"tLightmap", M, FxTypeTexture},
+    {"tHeightmap", M, FxTypeTexture}, {"tShadowMap", G, FxTypeTexture}, {"mShadowMap", G, FxTypeFloat4x4},
+    {"vShadowCoeff", G, FxTypeFloat4}, {"vShakeParams", M, FxTypeFloat4}, {"vPlantAmbient", G, FxTypeFloat4},
+    {"vPlantDiffuse", G, FxTypeFloat4}, {"vTexTr", I, FxTypeFloat4}, {"vMatProp", M, FxTypeFloat4},
+    {"vInstData", I, FxTypeFloat4}, {"vPlentyFade", G, FxTypeFloat4}, {"tDiffLayer0", M, FxTypeTexture},
+    {"tDiffLayer1", M, FxTypeTexture}, {"tDiffLayer2", M, FxTypeTexture}, {"tDiffLayer3", M, FxTypeTexture},
+    {"vMatProp2", M, FxTypeFloat4}, {"vLandAmbient", G, FxTypeFloat4}, {"vLandDiffuse", G, FxTypeFloat4},
+    {"vSepia", I, FxTypeFloat4}, {"vInstData1", I, FxTypeFloat4}, {"vScreenSize", G, FxTypeFloat4},
+    {"vOcludeCoeffs", G, FxTypeFloat4}, {"tReflection", G, FxTypeTexture}, {"tGradient", M, FxTypeTexture},
+    {"vWaterColor", G, FxTypeFloat4}, {"vWaterWave1", G, FxTypeFloat4}, {"vWaterWave2", G, FxTypeFloat4},
+    {"vWaterMaterial", G, FxTypeFloat4}, {"vWaterDistortion", G, FxTypeFloat4}, {"tWReflection", G, FxTypeTexture},
+    {"tWLightmap", G, FxTypeTexture}, {"tScreen", G, FxTypeTexture}, {"mGlobalFade", G, FxTypeFloat4x4},
+    {"fAlphaFactor", I, FxTypeFloat}, {"vParticleAmbient", G, FxTypeFloat4}, {"vParticleDiffuse", G, FxTypeFloat4},
+    {"vLandScale", G, FxTypeFloat4}, {"vLandTexScale", G, FxTypeFloat4}, {"vEyePlane", G, FxTypeFloat4},
+    {"vClipDists", G, FxTypeFloat4}, {"tDeffered0", G, FxTypeTexture}, {"tDeffered1", G, FxTypeTexture},
+    {"tDeffered2", G, FxTypeTexture}, {"tDeffered3", G, FxTypeTexture}, {"mViewInv", G, FxTypeFloat4x4},
+    {"tDepth", G, FxTypeTexture}, {"vVertexFog", G, FxTypeFloat4}, {"tHaze", G, FxTypeTexture},
+    {"vGamma", G, FxTypeFloat4},
+};
+
+TEST(FxParamRegistry, EveryRowKeepsItsIdNameScopeAndType)
+{
+    ASSERT_EQ(std::size(paramRows), FxParams::count);
+    for (std::uint32_t id = 0; id < FxParams::count; ++id) {
+        SCOPED_TRACE(paramRows[id].name);
+        const FxParamDesc& param = *FxParams::desc(id);
+        EXPECT_EQ(param.id, id);
+        EXPECT_STREQ(param.name, paramRows[id].name);
+        EXPECT_EQ(param.scope, paramRows[id].scope);
+        EXPECT_EQ(param.type, paramRows[id].type);
+    }
+}
+
 TEST(FxParamRegistry, NamesAndIdsMatchAndScopesAreCounted)
 {
     EXPECT_EQ(FxParams::idByName("mWorld"), 0u);
@@ -52,7 +100,7 @@ TEST(FxParamGlobals, InitGivesEveryGlobalParameterAZeroedRecordOfItsOwn)
         EXPECT_EQ(value->paramId, id);
         EXPECT_EQ(floatsOf(*value, 16), std::vector<float>(16, 0.0f));
     }
-    EXPECT_EQ(FxParams::globalValue(1), FxParams::poolValue(0)) << "records are taken from the pool in id order";
+    EXPECT_EQ(FxParams::globalValue(FxParams::mView), FxParams::poolValue(0)) << "records are taken from the pool in id order";
     EXPECT_EQ(FxParams::globalValue(FxParams::none), nullptr);
 }
 
@@ -129,7 +177,7 @@ TEST(FxParamSetters, ScalarAndTextureSettersStoreTheirArgument)
 {
     FxParams::init();
     FxParams::set_fTime(2.5f);
-    EXPECT_EQ(floatsOf(*FxParams::globalValue(12), 1), std::vector<float>{2.5f});
+    EXPECT_EQ(floatsOf(*FxParams::globalValue(FxParams::fTime), 1), std::vector<float>{2.5f});
     FxParams::set_fAlphaFactor(0.5f);
 
     using TextureSetter = void (*)(CTexture*);
