@@ -12,13 +12,15 @@ namespace {
 constexpr int edge = 4;
 constexpr int texels = edge * edge;
 
-// The texels' colours, R, G, B, A bytes row by row.
-std::string rgbaTexels()
+// The texels' colours row by row, their first channels of R, G, B and A.
+std::string rgbaTexels(int channels = 4)
 {
-    std::string rgba;
-    for (int i = 0; i < texels; ++i)
-        rgba += {char(i * 16), char(255 - i * 16), char(i * 8), char(255)};
-    return rgba;
+    std::string texelBytes;
+    for (int i = 0; i < texels; ++i) {
+        const std::string rgba{char(i * 16), char(255 - i * 16), char(i * 8), char(255)};
+        texelBytes += rgba.substr(0, std::size_t(channels));
+    }
+    return texelBytes;
 }
 
 void put16(std::string& bytes, std::size_t at, std::uint32_t value)
@@ -60,25 +62,24 @@ void append(void* context, void* data, int size)
 
 std::string pngFile(int channels)
 {
-    std::string rgba = rgbaTexels(), pixels, file;
-    for (int i = 0; i < texels; ++i)
-        pixels += rgba.substr(std::size_t(i) * 4, std::size_t(channels));
+    const std::string pixels = rgbaTexels(channels);
+    std::string file;
     stbi_write_png_to_func(append, &file, edge, edge, channels, pixels.data(), edge * channels);
     return file;
 }
 
 std::string jpgFile()
 {
-    std::string rgba = rgbaTexels(), file;
+    const std::string rgba = rgbaTexels();
+    std::string file;
     stbi_write_jpg_to_func(append, &file, edge, edge, 4, rgba.data(), 90);
     return file;
 }
 
 std::string bmpFileByStb(int channels)
 {
-    std::string rgba = rgbaTexels(), pixels, file;
-    for (int i = 0; i < texels; ++i)
-        pixels += rgba.substr(std::size_t(i) * 4, std::size_t(channels));
+    const std::string pixels = rgbaTexels(channels);
+    std::string file;
     stbi_write_bmp_to_func(append, &file, edge, edge, channels, pixels.data());
     return file;
 }
@@ -234,6 +235,8 @@ std::vector<NamedFile> damagedImages()
         {"pixel-offset-past-end.bmp", offsetPastEnd},
         {"pixel-offset-in-headers.bmp", offsetInHeaders},
         {"index-past-palette.bmp", indexPastPalette},
+        // stb counts a 12-byte header's palette four entries short and would look up entries it never read.
+        {"core-header-palette-of-2.bmp", bmpFile({12, 1, palette(2, 3)}, bmpIndexRows(1))},
         {"cut-in-data.png", png.substr(0, png.size() / 2)},
         {"cut-in-end-chunk.png", cut(png, 2)},
         {"data-chunk-past-end.png", idatPastEnd},
