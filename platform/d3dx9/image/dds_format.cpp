@@ -1,6 +1,7 @@
 #include "platform/d3dx9/image/dds_format.h"
 
 #include "platform/d3d9/format_info.h"
+#include "platform/d3dx9/image/byte_order.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,12 +59,6 @@ constexpr PixelFormat pixelFormats[] = {
     {D3DFMT_R32F, pfFourCC, D3DFMT_R32F, 0, 0, 0, 0, 0},
 };
 
-DWORD readDword(const BYTE* data, UINT offset)
-{
-    return DWORD{data[offset]} | DWORD{data[offset + 1]} << 8 | DWORD{data[offset + 2]} << 16 |
-           DWORD{data[offset + 3]} << 24;
-}
-
 void writeDword(BYTE* data, UINT offset, DWORD value)
 {
     for (UINT i = 0; i < 4; ++i)
@@ -72,11 +67,11 @@ void writeDword(BYTE* data, UINT offset, DWORD value)
 
 const PixelFormat* matchPixelFormat(const BYTE* header)
 {
-    const DWORD flags = readDword(header, offsetPixelFormat + 4);
-    const DWORD fourCC = readDword(header, offsetPixelFormat + 8);
-    const DWORD bits = readDword(header, offsetPixelFormat + 12);
-    const DWORD masks[4] = {readDword(header, offsetPixelFormat + 16), readDword(header, offsetPixelFormat + 20),
-                            readDword(header, offsetPixelFormat + 24), readDword(header, offsetPixelFormat + 28)};
+    const DWORD flags = le32(header + offsetPixelFormat + 4);
+    const DWORD fourCC = le32(header + offsetPixelFormat + 8);
+    const DWORD bits = le32(header + offsetPixelFormat + 12);
+    const DWORD masks[4] = {le32(header + offsetPixelFormat + 16), le32(header + offsetPixelFormat + 20),
+                            le32(header + offsetPixelFormat + 24), le32(header + offsetPixelFormat + 28)};
     for (const PixelFormat& known : pixelFormats) {
         if (flags & pfFourCC) {
             if (known.flags == pfFourCC && known.fourCC == fourCC)
@@ -125,22 +120,22 @@ PackedLevelSize packedLevelSize(D3DFORMAT format, UINT width, UINT height)
 
 std::optional<DdsFile> DdsFile::read(const BYTE* data, UINT size)
 {
-    if (data == nullptr || size < ddsHeaderSize || !looksLikeDds(data, size) || readDword(data, offsetSize) != 124 ||
-        readDword(data, offsetPixelFormat) != 32)
+    if (data == nullptr || size < ddsHeaderSize || !looksLikeDds(data, size) || le32(data + offsetSize) != 124 ||
+        le32(data + offsetPixelFormat) != 32)
         return std::nullopt;
     const PixelFormat* pixelFormat = matchPixelFormat(data);
-    const UINT width = readDword(data, offsetWidth);
-    const UINT height = readDword(data, offsetHeight);
-    const DWORD caps2 = readDword(data, offsetCaps2);
+    const UINT width = le32(data + offsetWidth);
+    const UINT height = le32(data + offsetHeight);
+    const DWORD caps2 = le32(data + offsetCaps2);
     const bool volume = (caps2 & caps2Volume) != 0;
     const bool cube = (caps2 & caps2Cubemap) != 0;
-    const UINT depth = volume ? readDword(data, offsetDepth) : 1;
+    const UINT depth = volume ? le32(data + offsetDepth) : 1;
     // Dimensions past 2^16 fit no device; refusing them keeps every size below in 32 bits.
     constexpr UINT largest = 65536;
     if (pixelFormat == nullptr || width == 0 || height == 0 || depth == 0 || width > largest || height > largest ||
         depth > largest || (volume && cube) || (cube && ((caps2 & caps2AllFaces) != caps2AllFaces || width != height)))
         return std::nullopt;
-    const DWORD mipCount = readDword(data, offsetMipCount);
+    const DWORD mipCount = le32(data + offsetMipCount);
     const UINT levels = mipCount == 0 ? 1 : mipCount;
     if (levels > chainLength(width, height, depth))
         return std::nullopt;

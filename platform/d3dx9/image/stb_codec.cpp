@@ -1,5 +1,7 @@
 #include "platform/d3dx9/image/stb_codec.h"
 
+#include "platform/d3dx9/image/format_checks.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -21,6 +23,22 @@ D3DXIMAGE_FILEFORMAT fileFormatOf(const BYTE* data, UINT size)
     return D3DXIFF_TGA;
 }
 
+// Whether the file holds all the data of the image its header states. Files of the other formats
+// stb knows (GIF, PSD, ...) have no TGA header and are refused here.
+bool dataComplete(D3DXIMAGE_FILEFORMAT format, const BYTE* data, UINT size)
+{
+    switch (format) {
+    case D3DXIFF_PNG:
+        return pngDataComplete(data, size);
+    case D3DXIFF_JPG:
+        return jpgDataComplete(data, size);
+    case D3DXIFF_BMP:
+        return bmpDataComplete(data, size);
+    default:
+        return tgaDataComplete(data, size);
+    }
+}
+
 // Whether stb can be handed the bytes: its sizes are ints.
 bool readable(const BYTE* data, UINT size)
 {
@@ -38,11 +56,14 @@ void StbFree::operator()(BYTE* pixels) const
 
 std::optional<D3DXIMAGE_INFO> stbImageInfo(const BYTE* data, UINT size)
 {
-    int width = 0, height = 0, channels = 0;
-    if (!readable(data, size) || stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 0 ||
-        width <= 0 || height <= 0)
+    if (!readable(data, size))
         return std::nullopt;
     const D3DXIMAGE_FILEFORMAT fileFormat = fileFormatOf(data, size);
+    int width = 0, height = 0, channels = 0;
+    if (!dataComplete(fileFormat, data, size) ||
+        stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 0 || width <= 0 ||
+        height <= 0)
+        return std::nullopt;
     D3DFORMAT format = channels == 1 ? D3DFMT_L8 : channels == 2 || channels == 4 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     if (fileFormat == D3DXIFF_JPG && format != D3DFMT_L8)
         format = D3DFMT_X8R8G8B8;

@@ -10,7 +10,8 @@
 
 namespace d3dximage {
 
-// The image information of a file stb can read; nothing for one it cannot.
+// The image information of a JPG, PNG, TGA or BMP file stb can read; nothing for one it cannot,
+// or whose data falls short of the image its header states.
 std::optional<D3DXIMAGE_INFO> stbImageInfo(const BYTE* data, UINT size);
 
 struct StbFree {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace d3dximage {
 namespace {
@@ -62,7 +63,19 @@ bool fillTexture(const ImageSource& source, Texture& texture, DWORD filter, DWOR
     return true;
 }
 
-// Opens the file and checks that the device can hold its image; the pixels are decoded only then.
+// Whether a texture of the interface is made from an image of the resource type: a 2D texture
+// from any but a volume, a cube texture from a cube map only.
+template <class Interface>
+bool makesTextureFrom(D3DRESOURCETYPE type)
+{
+    if constexpr (std::is_same_v<Interface, IDirect3DCubeTexture9>)
+        return type == D3DRTYPE_CUBETEXTURE;
+    else
+        return type != D3DRTYPE_VOLUMETEXTURE;
+}
+
+// Opens the file and checks that its image makes a texture of the interface that the device can
+// hold; the pixels are decoded only then.
 template <class Interface>
 HRESULT openSource(IDirect3DDevice9* device, const void* data, UINT size, Interface** out,
                    std::optional<ImageSource>& source, DeviceSupport& support)
@@ -73,8 +86,8 @@ HRESULT openSource(IDirect3DDevice9* device, const void* data, UINT size, Interf
     if (device == nullptr || data == nullptr || !support.read(*device))
         return D3DERR_INVALIDCALL;
     source = ImageSource::open(data, size);
-    if (!source || !canConvert(source->info().Format) || source->info().Width > support.maxWidth ||
-        source->info().Height > support.maxHeight || !source->decode())
+    if (!source || !makesTextureFrom<Interface>(source->info().ResourceType) || !canConvert(source->info().Format) ||
+        source->info().Width > support.maxWidth || source->info().Height > support.maxHeight || !source->decode())
         return D3DXERR_INVALIDDATA;
     return D3D_OK;
 }
@@ -110,8 +123,6 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, const voi
         FAILED(opened))
         return opened;
     const D3DXIMAGE_INFO& info = source->info();
-    if (info.ResourceType == D3DRTYPE_VOLUMETEXTURE)
-        return D3DXERR_INVALIDDATA;
     const UINT width = std::min(sizeOrFile(Width, info.Width), support.maxWidth);
     const UINT height = std::min(sizeOrFile(Height, info.Height), support.maxHeight);
     const D3DFORMAT format =
@@ -138,8 +149,6 @@ HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* pDevice, const
         FAILED(opened))
         return opened;
     const D3DXIMAGE_INFO& info = source->info();
-    if (info.ResourceType != D3DRTYPE_CUBETEXTURE)
-        return D3DXERR_INVALIDDATA;
     const UINT edge = std::min(sizeOrFile(Size, info.Width), support.maxWidth);
     const D3DFORMAT format =
         support.nearestFormat(requestedOrFileFormat(Format, info.Format), Usage, D3DRTYPE_CUBETEXTURE);

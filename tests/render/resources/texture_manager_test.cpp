@@ -4,6 +4,7 @@
 #include "platform/alloc/velmet_test.h"
 #include "render/resources/texture.h"
 #include "render/resources/texture_manager.h"
+#include "tests/platform/d3dx9/image/image_files.h"
 #include "tests/render/support/render_fixture.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ protected:
         textures.write("sky.dds", ddsFile(D3DFMT_DXT1, 16, 16, 1, true));
         textures.write("broken.dds", ddsFile(D3DFMT_A8R8G8B8, 64, 64, 7).substr(0, 2000));
         textures.write("huge.dds", ddsFile(D3DFMT_L8, 8192, 4, 1));
+        for (const image_testing::NamedFile& file : damaged)
+            textures.write(file.name, file.bytes);
         EXPECT_TRUE(textures.mount());
         Render::initTextureManager();
     }
@@ -41,6 +44,8 @@ protected:
         });
     }
 
+    // Image files cut short or stating more than they hold.
+    const std::vector<image_testing::NamedFile> damaged = image_testing::damagedImages();
     LogCapture log;
     DeviceGlobals device;
     TextureFolder textures;
@@ -151,6 +156,18 @@ TEST_F(TextureManagerTest, AManagerThatCannotBeCreatedSaysSoOnce)
                             [](const std::string& line) { return line.find("\tERROR\t") != std::string::npos; }),
               1);
     EXPECT_TRUE(logged("ERROR", "Cannot create the texture manager: out of memory"));
+}
+
+TEST_F(TextureManagerTest, ShortAndLyingImagesFallBackToTheWhiteTexture)
+{
+    const SharedPtr<CTexture> white = manager().getTexture("white.dds", {}, true);
+    ASSERT_NE(white.get(), nullptr);
+    for (const image_testing::NamedFile& file : damaged) {
+        SCOPED_TRACE(file.name);
+        EXPECT_EQ(manager().getTexture(file.name, {}, true).get(), white.get());
+        EXPECT_TRUE(logged("ERROR", "Cannot load texture (not automatic settings) " + file.name));
+        EXPECT_EQ(manager().findTexture(file.name).get(), nullptr);
+    }
 }
 
 TEST_F(TextureManagerTest, IdsContinueAfterClear)
