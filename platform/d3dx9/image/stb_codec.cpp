@@ -61,8 +61,13 @@ std::optional<D3DXIMAGE_INFO> stbImageInfo(const BYTE* data, UINT size)
     const D3DXIMAGE_FILEFORMAT fileFormat = fileFormatOf(data, size);
     int width = 0, height = 0, channels = 0;
     if (!dataComplete(fileFormat, data, size) ||
-        stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 0 || width <= 0 ||
-        height <= 0)
+        stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 0)
+        return std::nullopt;
+    // The library's information keeps the sign of a BMP's height, negative for rows stored top
+    // row first; its decoder turns such rows the right way up.
+    if (fileFormat == D3DXIFF_BMP && height < 0 && height != INT_MIN)
+        height = -height;
+    if (width <= 0 || height <= 0)
         return std::nullopt;
     D3DFORMAT format = channels == 1 ? D3DFMT_L8 : channels == 2 || channels == 4 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     if (fileFormat == D3DXIFF_JPG && format != D3DFMT_L8)

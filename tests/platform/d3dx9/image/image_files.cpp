@@ -166,6 +166,14 @@ std::string bmpIndexRows(int bits)
 
 std::string bmp8() { return bmpFile({40, 8, palette(4, 4)}, bmpIndexRows(8)); }
 
+// The same image with its rows stored top row first, which a negative height says.
+std::string bmp8TopDown()
+{
+    std::string file = bmp8();
+    put32(file, 22, std::uint32_t(-edge));
+    return file;
+}
+
 std::string tgaRaw24() { return tgaFile(2, 24, {}, tgaTexels(3)); }
 std::string tgaRle24() { return tgaFile(10, 24, {}, tgaPackets()); }
 std::string tgaIndexed() { return tgaFile(1, 8, "map", std::string(texels, '\1'), 2); }
@@ -191,6 +199,7 @@ std::vector<NamedFile> honestImages()
         {"rgb-24.bmp", bmpFileByStb(3)},
         {"rgba-v4-header.bmp", bmpFileByStb(4)},
         {"palette-8.bmp", bmp8()},
+        {"top-down-palette-8.bmp", bmp8TopDown()},
         {"palette-4.bmp", bmpFile({40, 4, palette(4, 4)}, bmpIndexRows(4))},
         {"palette-1.bmp", bmpFile({40, 1, palette(2, 4)}, bmpIndexRows(1))},
         {"core-header-palette-8.bmp", bmpFile({12, 8, palette(256, 3)}, bmpIndexRows(8))},
