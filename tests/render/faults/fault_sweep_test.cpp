@@ -4,8 +4,8 @@
 // without, ends at once for lack of memory. None crashes, trips a sanitizer, leaks, hangs or leaves
 // a file half written.
 //
-// The life starts with a shader cache holding the first half of the records a fault-free life
-// writes, so that it both reads variants from the cache and compiles and appends the others.
+// The life starts with a shader cache holding every second record a fault-free life writes, so
+// that the variants of each effect are both read from the cache and compiled and appended.
 // Allocations are tried every FAULT_SWEEP_STRIDE-th (40 unless set; scripts/fault_sweep.sh tries
 // them all), calls all of them; each kind is split into shards that run as tests of their own.
 
@@ -88,7 +88,7 @@ const Baseline& baseline()
         Baseline made;
         const LifeRun cold = runLife({});
         if (const auto records = render_testing::cacheRecords(cold.shaderCache))
-            for (std::size_t i = 0; i < records->size() / 2; ++i)
+            for (std::size_t i = 1; i < records->size(); i += 2)
                 made.seedCache += (*records)[i];
         made.run = runLife(made.seedCache);
         return made;
