@@ -11,7 +11,8 @@
 //     <step> <result> <fault>          step: create, scene, frame, reset, destroy
 //     frame <draw calls> <primitives drawn> <primitives queued> <presented> <fault>
 //     box <text>                       a message box the framework showed
-//     counts <allocations> <d3d9 calls> <d3dx calls> <kind of the failed call, or ->
+//     fault <kind of the failed call, or ->   after the step in which the planned failure happened
+//     counts <allocations> <d3d9 calls> <d3dx calls>
 //
 // <fault> is 1 once the planned failure has happened. The counts cover the life alone.
 
@@ -51,6 +52,8 @@ public:
         SceneLife life;
         if (!step("create", life.create()))
             return;
+        // The frames' primitives are read from the device's draw records.
+        d3d9_test::setRecording(g_d3dDevice, true);
         step("scene", life.buildScene());
         for (int i = 0; i < framesBeforeReset; ++i)
             frame(life);
@@ -68,8 +71,8 @@ public:
 private:
     bool step(const char* name, bool result)
     {
-        faultSeenBeforeLastFrame_ = faulted_;
-        faulted_ = render_faults::failedCalls(plan_) > 0;
+        if (noteFault())
+            announceFault();
         std::printf("%s %d %d\n", name, result ? 1 : 0, faulted_ ? 1 : 0);
         std::fflush(stdout);
         return result;
@@ -77,11 +80,25 @@ private:
 
     void frame(SceneLife& life)
     {
-        faultSeenBeforeLastFrame_ = faulted_;
         const SceneLife::FrameCounts counts = life.frame();
-        faulted_ = render_faults::failedCalls(plan_) > 0;
+        if (noteFault())
+            announceFault();
         std::printf("frame %u %u %u %d %d\n", counts.draws, counts.drawnPrimitives, counts.queuedPrimitives,
                     counts.presented ? 1 : 0, faulted_ ? 1 : 0);
+        std::fflush(stdout);
+    }
+
+    // Whether the planned failure happened during the step that just ended.
+    bool noteFault()
+    {
+        faultSeenBeforeLastFrame_ = faulted_;
+        faulted_ = render_faults::failedCalls(plan_) > 0;
+        return faulted_ && !faultSeenBeforeLastFrame_;
+    }
+
+    void announceFault() const
+    {
+        std::printf("fault %s\n", render_faults::failedCallName(plan_));
         std::fflush(stdout);
     }
 
@@ -125,8 +142,7 @@ int main(int argc, char** argv)
         Life(*plan).run();
     }
     const render_faults::Counts counts = render_faults::disarm();
-    std::printf("counts %ld %ld %ld %s\n", counts.allocations, counts.d3d9Calls, counts.d3dxCalls,
-                render_faults::failedCallName(*plan));
+    std::printf("counts %ld %ld %ld\n", counts.allocations, counts.d3d9Calls, counts.d3dxCalls);
     windows_test::answerMessageBoxes({});
     windows_test::reset();
     return 0;

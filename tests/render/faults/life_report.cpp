@@ -15,8 +15,10 @@ LifeReport parseLifeReport(const std::string& output)
         fields >> name;
         if (name == "box") {
             report.boxes.push_back(line.substr(name.size() + 1));
+        } else if (name == "fault") {
+            fields >> report.failedCall;
         } else if (name == "counts") {
-            fields >> report.allocations >> report.d3d9Calls >> report.d3dxCalls >> report.failedCall;
+            fields >> report.allocations >> report.d3d9Calls >> report.d3dxCalls;
             report.finished = !fields.fail();
         } else if (name == "frame") {
             LifeFrame frame;
