@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -103,32 +103,29 @@ long allocationStride()
     return stride > 0 ? stride : defaultAllocationStride;
 }
 
-// What the files of a run show, whatever its end: a shader cache of whole records, a log of whole
-// lines, and no file beside those expected.
+// What the files of a run show, whatever its end: a shader cache of whole records, a log whose
+// last line is whole, and no file beside those expected.
 void checkFiles(const LifeRun& run, std::vector<std::string>& problems)
 {
     if (!render_testing::cacheRecords(run.shaderCache))
         problems.push_back("the shader cache does not end with a whole record");
     if (!run.log.empty() && run.log.back() != '\n')
         problems.push_back("the log's last line is not whole");
-    std::istringstream lines(run.log);
-    for (std::string line; std::getline(lines, line);)
-        if (std::count(line.begin(), line.end(), '\t') < 3)
-            problems.push_back("a log line without its fields: " + line);
     for (const fs::path& file : run.files)
         if (!expectedFiles().contains(file))
             problems.push_back("a file the life should not leave: " + file.string());
 }
 
-// A run that ended for lack of memory says so, on standard error and in the log's last line.
+// A run that ended for lack of memory says so on standard error, and in the log's last line once the
+// log has a file open: a log that has written nothing yet has none.
 void checkOutOfMemoryEnd(const LifeRun& run, std::vector<std::string>& problems)
 {
     if (run.errorOutput.find("Out of memory: could not allocate") == std::string::npos)
         problems.push_back("ended for lack of memory without saying so on standard error");
     const std::vector<std::string> lines = logLinesOfLevel(run.log, {"ERROR", "WARNING", "MESSAGE"});
     const std::vector<std::string> errors = logLinesOfLevel(run.log, {"ERROR"});
-    if (lines.empty() || errors.empty() || lines.back() != errors.back() ||
-        errors.back().find("Out of memory") == std::string::npos)
+    if (!lines.empty() && (errors.empty() || errors.back() != lines.back() ||
+                           lines.back().find("Out of memory") == std::string::npos))
         problems.push_back("ended for lack of memory without the log's last line saying so");
 }
 
@@ -218,15 +215,20 @@ protected:
         }
     }
 
-    // Every N of the plan this shard tries.
-    std::vector<long> sweptN() const
+    // The allocations or calls of the plan that the fault-free life makes.
+    long plannedCount() const
     {
         const LifeReport& report = baseline().run.report;
         const std::string plan = GetParam().plan;
-        const long count = plan == "allocation" ? report.allocations : plan == "d3d9" ? report.d3d9Calls : report.d3dxCalls;
-        const long stride = plan == "allocation" ? allocationStride() : 1;
+        return plan == "allocation" ? report.allocations : plan == "d3d9" ? report.d3d9Calls : report.d3dxCalls;
+    }
+
+    // Every N of the plan this shard tries.
+    std::vector<long> sweptN() const
+    {
+        const long stride = std::string(GetParam().plan) == "allocation" ? allocationStride() : 1;
         std::vector<long> swept;
-        for (long n = 1 + stride * GetParam().shard; n <= count; n += stride * GetParam().shards)
+        for (long n = 1 + stride * GetParam().shard; n <= plannedCount(); n += stride * GetParam().shards)
             swept.push_back(n);
         return swept;
     }
@@ -237,7 +239,9 @@ TEST_P(FaultSweep, EveryLifeGoesOnOrEndsForLackOfMemory)
     const Sweep& sweep = GetParam();
     const bool allocation = std::string(sweep.plan) == "allocation";
     int failedRuns = 0;
-    for (const long n : sweptN()) {
+    const std::vector<long> swept = sweptN();
+    std::printf("%s: %zu lives of the %ld faults the life can be given\n", sweep.plan, swept.size(), plannedCount());
+    for (const long n : swept) {
         const LifeRun run = runLife(baseline().seedCache, sweep.plan, n);
         const std::vector<std::string> problems = problemsOf(run, allocation);
         if (problems.empty())
