@@ -138,7 +138,9 @@ int main(int argc, char** argv)
     render_faults::arm(*plan, n);
     {
         const auto files = std::make_unique<VFS::VFSManager>();
-        files->mount("filesystem", "Data");
+        // The file system says nothing of a failed mount: the game does.
+        if (!files->mount("filesystem", "Data"))
+            QEL::logLine("ERROR", "Cannot mount Data");
         Life(*plan).run();
     }
     const render_faults::Counts counts = render_faults::disarm();

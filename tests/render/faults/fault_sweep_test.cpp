@@ -9,6 +9,7 @@
 // Allocations are tried every FAULT_SWEEP_STRIDE-th (40 unless set; scripts/fault_sweep.sh tries
 // them all), calls all of them; each kind is split into shards that run as tests of their own.
 
+#include "platform/alloc/out_of_memory.h"
 #include "tests/platform/win32/temp_folder.h"
 #include "tests/render/faults/life_report.h"
 #include "tests/render/frame/demo_scene.h"
@@ -26,8 +27,6 @@ namespace {
 using namespace render_faults;
 namespace fs = std::filesystem;
 
-// The exit code of a process ended for lack of memory.
-constexpr int outOfMemoryExitCode = 12;
 constexpr std::chrono::seconds runLimit{120};
 constexpr long defaultAllocationStride = 40;
 // Runs with problems reported one by one; the rest are counted.
@@ -175,7 +174,7 @@ std::vector<std::string> problemsOf(const LifeRun& run, bool allocation)
         problems.push_back("no end within the time limit");
     else if (run.end.signal != 0)
         problems.push_back("ended by signal " + std::to_string(run.end.signal));
-    else if (allocation && run.end.exitCode == outOfMemoryExitCode)
+    else if (allocation && run.end.exitCode == velmet::outOfMemoryExitCode)
         checkOutOfMemoryEnd(run, problems);
     else if (run.end.exitCode != 0)
         problems.push_back("exit code " + std::to_string(run.end.exitCode) + ": " + run.errorOutput.substr(0, 2000));

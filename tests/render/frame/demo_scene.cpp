@@ -65,7 +65,8 @@ std::unique_ptr<Material> DemoScene::makeMaterial(const char* effectName,
         const std::uint32_t id = FxParams::idByName(parameter);
         if (name == nullptr || slotOf(id) < 0)
             continue;
-        SharedPtr<CTexture> texture = Render::getTextureManager()->getTexture(name, {}, true);
+        ResourceMgr* manager = Render::getTextureManager();
+        const SharedPtr<CTexture> texture = manager ? manager->getTexture(name, {}, true) : SharedPtr<CTexture>{};
         if (!texture || !texture->isLoaded()) {
             complete = false;
             continue;
