@@ -105,11 +105,12 @@ public:
         return plan.failed();
     }
 
-    // The kind of the last call that failed since arm, or -1.
-    int lastFailedKind() const
+    // The kind of the last call that failed since arm, `none` when none did.
+    template <class Kind>
+    Kind lastFailed(Kind none) const
     {
         const std::lock_guard lock(mutex);
-        return failedKind;
+        return failedKind < 0 ? none : static_cast<Kind>(failedKind);
     }
 
 private:

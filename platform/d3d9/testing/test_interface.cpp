@@ -117,8 +117,7 @@ long countedCalls()
 
 Call lastFailedCall()
 {
-    const int kind = d3d9rt::callFailures.lastFailedKind();
-    return kind < 0 ? Call::count : static_cast<Call>(kind);
+    return d3d9rt::callFailures.lastFailed(Call::count);
 }
 
 IDirect3DSurface9* renderTarget(IDirect3DDevice9* device, DWORD index)

@@ -86,8 +86,7 @@ long countedCalls()
 
 Call lastFailedCall()
 {
-    const int kind = d3dxfx::callFailures.lastFailedKind();
-    return kind < 0 ? Call::count : static_cast<Call>(kind);
+    return d3dxfx::callFailures.lastFailed(Call::count);
 }
 
 unsigned lostDeviceCount(ID3DXEffect* effect)

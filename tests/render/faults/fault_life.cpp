@@ -29,7 +29,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,7 +61,7 @@ public:
             step("reset", life.reset());
         for (int i = 0; i < framesAfterReset; ++i)
             frame(life);
-        if (faulted_ && !faultSeenBeforeLastFrame_)
+        if (faulted_ && !faultedBeforeLastStep_)
             frame(life);
         life.destroy();
         step("destroy", true);
@@ -91,9 +90,9 @@ private:
     // Whether the planned failure happened during the step that just ended.
     bool noteFault()
     {
-        faultSeenBeforeLastFrame_ = faulted_;
+        faultedBeforeLastStep_ = faulted_;
         faulted_ = render_faults::failedCalls(plan_) > 0;
-        return faulted_ && !faultSeenBeforeLastFrame_;
+        return faulted_ && !faultedBeforeLastStep_;
     }
 
     void announceFault() const
@@ -104,7 +103,7 @@ private:
 
     Plan plan_;
     bool faulted_ = false;
-    bool faultSeenBeforeLastFrame_ = false;
+    bool faultedBeforeLastStep_ = false;
 };
 
 int usage()

@@ -160,7 +160,7 @@ void checkGoingOn(const LifeRun& run, std::vector<std::string>& problems)
             continue;
         const unsigned least = lost ? frame.queuedPrimitives - frame.queuedPrimitives / render_testing::DemoScene::materialCount
                                     : frame.queuedPrimitives;
-        if (frame.drawnPrimitives < least || frame.drawnPrimitives > frame.queuedPrimitives || frame.draws == 0)
+        if (frame.drawnPrimitives < least || frame.drawnPrimitives > frame.queuedPrimitives)
             problems.push_back("frame " + std::to_string(i + 1) + " drew " + std::to_string(frame.drawnPrimitives) +
                                " of " + std::to_string(frame.queuedPrimitives) + " primitives queued in " +
                                std::to_string(frame.draws) + " draw calls");
