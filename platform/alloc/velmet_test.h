@@ -9,7 +9,8 @@
 namespace velmet_test {
 
 // Lets the calling thread's next `successes` allocations succeed, then makes the
-// following `failures` allocations return null.
+// following `failures` allocations return null. The thread's allocations are counted from
+// here until stopFailing; failAllocations(0, 0) only counts them.
 void failAllocations(long successes, long failures = 1);
 
 // Disarms any failure armed on the calling thread.
@@ -17,6 +18,17 @@ void stopFailing();
 
 // Number of allocations that returned null because of an armed failure on this thread.
 long failedAllocations();
+
+// Number of allocations the calling thread asked for between failAllocations and stopFailing.
+long countedAllocations();
+
+// The blocks of every thread handed out and not yet freed, and their usable sizes in bytes (at
+// least the sizes asked for).
+struct LiveMemory {
+    long blocks;
+    long bytes;
+};
+LiveMemory liveMemory();
 
 // Arms failures for the lifetime of the object.
 class ScopedAllocationFailure {

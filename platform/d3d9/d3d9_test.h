@@ -90,6 +90,16 @@ enum class Call {
 // The next call of this kind on the device gives the code and does nothing else.
 void failNextCall(IDirect3DDevice9* device, Call call, HRESULT code);
 
+// Calls of every kind above on every device, counted from here: after `successes` of them the next
+// `failures` give the code and do nothing else. failCalls(0, 0, S_OK) only counts them.
+void failCalls(long successes, long failures, HRESULT code);
+// Counts and fails no further calls; the counts so far stay.
+void stopFailingCalls();
+// Calls counted between failCalls and stopFailingCalls.
+long countedCalls();
+// The kind of the last call the plan made fail, Call::count when none.
+Call lastFailedCall();
+
 // Vertex and index data, declarations and draws. Records name buffers and declarations by their
 // address; the address of a released object may come back for a new one.
 

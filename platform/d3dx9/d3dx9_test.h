@@ -22,6 +22,16 @@ enum class Call { CreateEffectCompiler, CompileEffect, CreateEffect, CreateEffec
 // The next call of this kind gives the code and does nothing else (no error text).
 void failNextCall(Call call, HRESULT code);
 
+// Calls of every kind above, counted from here: after `successes` of them the next `failures` give
+// the code and do nothing else. failCalls(0, 0, S_OK) only counts them.
+void failCalls(long successes, long failures, HRESULT code);
+// Counts and fails no further calls; the counts so far stay.
+void stopFailingCalls();
+// Calls counted between failCalls and stopFailingCalls.
+long countedCalls();
+// The kind of the last call the plan made fail, Call::count when none.
+Call lastFailedCall();
+
 // OnLostDevice and OnResetDevice calls of an effect made by this stand-in.
 unsigned lostDeviceCount(ID3DXEffect* effect);
 unsigned resetDeviceCount(ID3DXEffect* effect);

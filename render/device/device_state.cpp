@@ -1,5 +1,6 @@
 // Reading the device's surfaces and capabilities, and letting them go around a reset.
 
+#include "core/log_stream.h"
 #include "d3dapp/framework_globals.h"
 #include "platform/d3d9/d3d9.h"
 #include "render/device/device_surfaces.h"
@@ -39,10 +40,15 @@ DeviceLayerState& state()
 void refreshDeviceState()
 {
     detail::DeviceLayerState& s = detail::state();
-    g_d3dDevice->GetRenderTarget(0, &s.backBuffer);
+    // Without them the back buffer cannot be drawn to again after a target of the renderer's own.
+    // A device made without a depth-stencil surface has none to give.
+    if (FAILED(g_d3dDevice->GetRenderTarget(0, &s.backBuffer)))
+        QEL::logLine("ERROR", "Can't get the back buffer");
     if (s.backBuffer != nullptr)
         s.backBuffer->GetDesc(&s.backBufferDesc);
-    g_d3dDevice->GetDepthStencilSurface(&s.defaultDepth);
+    if (const HRESULT depth = g_d3dDevice->GetDepthStencilSurface(&s.defaultDepth);
+        FAILED(depth) && depth != D3DERR_NOTFOUND)
+        QEL::logLine("ERROR", "Can't get the depth-stencil surface");
     readCaps();
     runResetCallbacks();
 }

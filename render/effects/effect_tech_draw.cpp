@@ -1,6 +1,7 @@
 // Beginning and ending techniques and passes, and the "techs/f" statistic of passes begun.
 
 #include "core/debug_stats.h"
+#include "core/log_stream.h"
 #include "render/effects/effect_tech.h"
 
 namespace {
@@ -30,7 +31,10 @@ void EffectTech::end()
 bool EffectTech::beginPass(std::uint32_t pass)
 {
     ++passesBegun;
-    effectOf(curPassType)->BeginPass(pass);
+    // The pass draws all the same, with what the effect could set.
+    if (FAILED(effectOf(curPassType)->BeginPass(pass)))
+        QEL::logLine("WARNING", "Effect: BeginPass ", pass, " of ", name, " technique ", PassType::name(curPassType),
+                     " failed");
     curPass = std::int32_t(pass);
     return true;
 }
@@ -43,7 +47,9 @@ void EffectTech::endPass()
 
 void EffectTech::commitChanges()
 {
-    effectOf(curPassType)->CommitChanges();
+    if (FAILED(effectOf(curPassType)->CommitChanges()))
+        QEL::logLine("WARNING", "Effect: CommitChanges of ", name, " technique ", PassType::name(curPassType),
+                     " failed");
 }
 
 void EffectTech::reportFrameStats()

@@ -81,10 +81,13 @@ bool EffectTech::setupTech(std::uint32_t passType)
     for (UINT i = 0; i < desc.Passes; ++i) {
         D3DXPASS_DESC pass{};
         effect->GetPassDesc(effect->GetPass(technique, i), &pass);
-        if (pass.pVertexShaderFunction)
-            D3DXGetShaderConstantTable(pass.pVertexShaderFunction, &tables[i][0]);
-        if (pass.pPixelShaderFunction)
-            D3DXGetShaderConstantTable(pass.pPixelShaderFunction, &tables[i][1]);
+        const DWORD* functions[2] = {pass.pVertexShaderFunction, pass.pPixelShaderFunction};
+        for (int shader = 0; shader < 2; ++shader) {
+            // Without its table the shader's instance values are not uploaded; the pass still draws.
+            if (functions[shader] && FAILED(D3DXGetShaderConstantTable(functions[shader], &tables[i][shader])))
+                QEL::logLine("ERROR", "Effect: no constant table for the ", shader == 0 ? "vertex" : "pixel",
+                             " shader of ", name, " technique ", PassType::name(passType), " pass ", i);
+        }
     }
 
     const std::uint32_t t = std::uint32_t(techOfPassType[passType]);

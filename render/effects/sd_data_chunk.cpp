@@ -1,11 +1,14 @@
 #include "render/effects/sd_data_chunk.h"
 
+#include "core/log_stream.h"
 #include "vfs/vfs_manager.h"
 
 bool SDDataChunk::hold(const void* bytes, std::uint32_t size, const std::string& sourceName)
 {
-    if (!allocate(size, bytes))
+    if (!allocate(size, bytes)) {
+        QEL::logLine("ERROR", "Effect: cannot hold the source ", sourceName, " of ", size, " bytes: out of memory");
         return false;
+    }
     name = sourceName;
     return lexer.LoadMemory(reinterpret_cast<const char*>(data()), int(size), sourceName.c_str(), 1);
 }

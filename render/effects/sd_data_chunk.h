@@ -14,7 +14,7 @@ public:
     ~SDDataChunk() override { release(); }
 
     // Holds a copy of `size` bytes and loads the lexer over them under `sourceName` from line 1.
-    // False when the buffer cannot be allocated.
+    // False, with an "ERROR" line, when the buffer cannot be allocated.
     bool hold(const void* bytes, std::uint32_t size, const std::string& sourceName);
     // Reads the file of that name through the virtual file system and holds it under `sourceName`.
     // False when there is no such file.

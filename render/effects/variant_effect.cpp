@@ -152,7 +152,9 @@ ID3DXEffect* createVariantEffect(const VariantSource& source, const EffectDefine
     }
     EffectDefine sorted[ShaderCache::maxDefines];
     std::copy(defines, defines + count, sorted);
-    std::stable_sort(sorted, sorted + count, EffectDefine::less);
+    // An insertion sort of the few defines: stable, and with no memory to ask for.
+    for (EffectDefine* next = sorted; next != sorted + count; ++next)
+        std::rotate(std::upper_bound(sorted, next, *next, EffectDefine::less), next, next + 1);
     const MacroList macros(sorted, count, effectName);
     EffectInclude include;
 

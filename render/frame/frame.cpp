@@ -1,6 +1,7 @@
 // The frame: the scene around Present, and the renderer's per-frame counters.
 
 #include "core/debug_stats.h"
+#include "core/log_stream.h"
 #include "core/profiler.h"
 #include "d3dapp/framework_globals.h"
 #include "render/effects/effect_tech.h"
@@ -31,8 +32,11 @@ int presentScene()
     if (sceneOpen) {
         g_d3dDevice->EndScene();
         sceneOpen = false;
-        if (FAILED(g_d3dDevice->Present(nullptr, nullptr, nullptr, nullptr)))
+        if (FAILED(g_d3dDevice->Present(nullptr, nullptr, nullptr, nullptr))) {
+            // A lost device is the usual cause: the owner asks checkDevice and resets it.
+            QEL::logLine("WARNING", "Can't present the scene");
             return 0;
+        }
     }
     g_d3dDevice->BeginScene();
     sceneOpen = true;

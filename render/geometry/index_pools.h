@@ -85,6 +85,7 @@ struct PoolTraits {
     static constexpr std::size_t maxPools = 4096;
     static constexpr PoolMessages messages{"Failed to create ib",
                                            "!!!!Failed to recreate index buffer",
+                                           "Failed to lock ib",
                                            "Failed to unlock ib",
                                            "!!!Some index pools were not cleared",
                                            "!!!Some index buffers were not cleared",

@@ -55,6 +55,7 @@ struct BufferEntry {
 struct PoolMessages {
     const char* createFailed;   // a buffer could not be created
     const char* recreateFailed; // a dynamic buffer could not be created again after a reset
+    const char* lockFailed;
     const char* unlockFailed;
     const char* poolsLeft;   // at shutdown
     const char* buffersLeft; // at shutdown
@@ -293,13 +294,16 @@ private:
         return range;
     }
 
-    // The range's bytes of the Direct3D buffer; null when the buffer refuses the lock.
+    // The range's bytes of the Direct3D buffer; null, after one "ERROR" line, when the buffer refuses the lock.
     static void* lockDeviceRange(Entry& buffer, const LockRange& range)
     {
         void* data = nullptr;
-        buffer.buffer->Lock(static_cast<UINT>(range.position * Traits::bytesPerUnit),
-                            static_cast<UINT>(range.size * Traits::bytesPerUnit), &data,
-                            range.flags | D3DLOCK_NOSYSLOCK);
+        if (FAILED(buffer.buffer->Lock(static_cast<UINT>(range.position * Traits::bytesPerUnit),
+                                       static_cast<UINT>(range.size * Traits::bytesPerUnit), &data,
+                                       range.flags | D3DLOCK_NOSYSLOCK))) {
+            reportLockFailure();
+            return nullptr;
+        }
         return data;
     }
 
@@ -315,6 +319,11 @@ private:
     [[gnu::cold, gnu::noinline]] static void refuse(const char* what, std::uint64_t size, const char* why)
     {
         QEL::logLine("ERROR", "Refused ", what, messages().kind, " request of ", size, " units: ", why);
+    }
+
+    [[gnu::cold, gnu::noinline]] static void reportLockFailure()
+    {
+        QEL::logLine("ERROR", messages().lockFailed);
     }
 
     [[gnu::cold, gnu::noinline]] static void reportUnlockFailure()

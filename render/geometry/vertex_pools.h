@@ -121,6 +121,7 @@ struct PoolTraits {
     static constexpr std::size_t maxPools = 8192;
     static constexpr PoolMessages messages{"Failed to create vb",
                                            "!!!!Failed to recreate vb",
+                                           "Failed to lock vb",
                                            "Failed to unlock vb",
                                            "!!!Some vertex pools were not cleared",
                                            "!!!Some vertex buffers were not cleared",

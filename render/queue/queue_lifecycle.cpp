@@ -24,17 +24,22 @@ VertexLayout instanceIndexLayout()
     return layout;
 }
 
+// Null when the pool cannot be had or written: instances would read numbers that are not theirs,
+// so the queue draws without instancing instead.
 VertexPool* buildInstanceIndexStream()
 {
     const int layout = VertexPools::registerLayout(instanceIndexLayout());
     VertexPool* pool = VertexPools::allocStatic(layout, instanceIndexCount);
     if (pool == nullptr)
         return nullptr;
-    if (auto* vertices = static_cast<std::int16_t*>(pool->lock(0, 0))) {
-        for (std::uint32_t i = 0; i < instanceIndexCount; ++i)
-            vertices[2 * i] = static_cast<std::int16_t>(i);
-        pool->unlock();
+    auto* vertices = static_cast<std::int16_t*>(pool->lock(0, 0));
+    if (vertices == nullptr) {
+        VertexPools::releasePool(pool);
+        return nullptr;
     }
+    for (std::uint32_t i = 0; i < instanceIndexCount; ++i)
+        vertices[2 * i] = static_cast<std::int16_t>(i);
+    pool->unlock();
     return pool;
 }
 

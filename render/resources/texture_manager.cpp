@@ -75,8 +75,10 @@ SharedPtr<CTexture> ResourceMgr::getTexture(const std::string& name, SharedPtr<C
         remove(existing);
     }
     SharedPtr<CTexture> texture = prototype ? prototype : SharedPtr<CTexture>(new (std::nothrow) CTexture());
-    if (!texture)
+    if (!texture) {
+        QEL::logLine("ERROR", "Cannot create texture ", name, ": out of memory");
         return {};
+    }
     texture->setName(name);
     if (load)
         texture->load();

@@ -5,6 +5,7 @@
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "platform/d3d9/device/call_failures.h"
 #include "platform/d3d9/device/device_bindings.h"
 #include "platform/d3d9/device/device_states.h"
 #include "platform/d3d9/adapters/device_type_checks.h"
@@ -70,12 +71,14 @@ public:
                                  UINT NumVertices, UINT startIndex, UINT primCount) override;
     DrawState& drawState() { return drawState_; }
     const DrawState& drawState() const { return drawState_; }
-    // The failure armed for this call, now disarmed; D3D_OK when none was. Resources take theirs.
+    // The failure armed for this call on this device, now disarmed, else the one the process-wide
+    // plan gives it; D3D_OK when none was. Every call is counted by the plan. Resources take theirs.
     // Inline: every lock and unlock of a buffer asks.
     HRESULT takeFailure(d3d9_test::Call call)
     {
+        const HRESULT planned = callFailures.nextCallFailure(static_cast<int>(call));
         HRESULT& armed = failures_[static_cast<std::size_t>(call)];
-        return armed == D3D_OK ? D3D_OK : std::exchange(armed, D3D_OK);
+        return armed == D3D_OK ? planned : std::exchange(armed, D3D_OK);
     }
 
     // Shaders and their constant registers (device_shaders.cpp).

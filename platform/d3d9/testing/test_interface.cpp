@@ -100,6 +100,26 @@ void failNextCall(IDirect3DDevice9* device, Call call, HRESULT code)
     runtimeDevice(device).failNextCall(call, code);
 }
 
+void failCalls(long successes, long failures, HRESULT code)
+{
+    d3d9rt::callFailures.arm(successes, failures, code);
+}
+
+void stopFailingCalls()
+{
+    d3d9rt::callFailures.disarm();
+}
+
+long countedCalls()
+{
+    return d3d9rt::callFailures.calls();
+}
+
+Call lastFailedCall()
+{
+    return d3d9rt::callFailures.lastFailed(Call::count);
+}
+
 IDirect3DSurface9* renderTarget(IDirect3DDevice9* device, DWORD index)
 {
     return runtimeDevice(device).bindings().renderTargets.at(index);

@@ -30,6 +30,12 @@ const Shader& shaderOf(const Pass& pass, d3d9rt::ShaderKind kind)
     return kind == d3d9rt::ShaderKind::Vertex ? pass.vertexShader : pass.pixelShader;
 }
 
+// The first failure of two results, or D3D_OK.
+HRESULT firstFailure(HRESULT first, HRESULT second)
+{
+    return FAILED(first) ? first : second;
+}
+
 } // namespace
 
 Effect::Effect(IDirect3DDevice9& device, EffectModel model, EffectPool* pool)
@@ -410,8 +416,7 @@ HRESULT Effect::BeginPass(UINT Pass)
     device_.SetPixelShader(static_cast<IDirect3DPixelShader9*>(runtime.pixel.object));
     for (const StateAssignment& state : model_.techniques[runtime.technique].passes[runtime.pass].states)
         device_.SetRenderState(static_cast<D3DRENDERSTATETYPE>(state.state), state.value);
-    applyParameters(runtime);
-    return D3D_OK;
+    return applyParameters(runtime);
 }
 
 HRESULT Effect::CommitChanges()
@@ -419,8 +424,7 @@ HRESULT Effect::CommitChanges()
     if (!activePass_)
         return D3DERR_INVALIDCALL;
     log("CommitChanges");
-    applyParameters(passes_[*activePass_]);
-    return D3D_OK;
+    return applyParameters(passes_[*activePass_]);
 }
 
 HRESULT Effect::EndPass()
@@ -442,39 +446,45 @@ HRESULT Effect::End()
     return D3D_OK;
 }
 
-void Effect::applyParameters(const PassRuntime& runtime)
+HRESULT Effect::applyParameters(const PassRuntime& runtime)
 {
     const Pass& pass = model_.techniques[runtime.technique].passes[runtime.pass];
-    applyShaderParameters(pass.vertexShader);
-    applyShaderParameters(pass.pixelShader);
+    const HRESULT vertex = applyShaderParameters(pass.vertexShader);
+    return firstFailure(vertex, applyShaderParameters(pass.pixelShader));
 }
 
-void Effect::applyShaderParameters(const Shader& shader)
+HRESULT Effect::applyShaderParameters(const Shader& shader)
 {
+    HRESULT result = D3D_OK;
     for (const ShaderConstant& constant : shader.constants) {
         const Parameter& parameter = model_.parameters[constant.parameter];
         if (constant.set == D3DXRS_SAMPLER) {
-            bindSampler(parameter, shader.kind, constant.index, constant.count);
+            result = firstFailure(result, bindSampler(parameter, shader.kind, constant.index, constant.count));
             continue;
         }
         const std::vector<std::uint32_t>& words = values_[constant.parameter]->words();
-        writeConstant(device_, shader.kind,
-                      {parameter.parameterClass, parameter.type, parameter.rows, parameter.columns, parameter.elements,
-                       constant.set, constant.index, constant.count},
-                      words.data(), words.size());
+        result = firstFailure(result, writeConstant(device_, shader.kind,
+                                                    {parameter.parameterClass, parameter.type, parameter.rows,
+                                                     parameter.columns, parameter.elements, constant.set,
+                                                     constant.index, constant.count},
+                                                    words.data(), words.size()));
     }
+    return result;
 }
 
-void Effect::bindSampler(const Parameter& sampler, d3d9rt::ShaderKind kind, std::uint32_t firstRegister,
-                         std::uint32_t count)
+HRESULT Effect::bindSampler(const Parameter& sampler, d3d9rt::ShaderKind kind, std::uint32_t firstRegister,
+                            std::uint32_t count)
 {
     IDirect3DBaseTexture9* texture = sampler.texture != noIndex ? values_[sampler.texture]->texture() : nullptr;
+    HRESULT result = D3D_OK;
     for (std::uint32_t i = 0; i < count; ++i) {
         const DWORD stage = samplerStage(kind, firstRegister + i);
         for (const StateAssignment& state : sampler.samplerStates)
-            device_.SetSamplerState(stage, static_cast<D3DSAMPLERSTATETYPE>(state.state), state.value);
-        device_.SetTexture(stage, texture);
+            result = firstFailure(result, device_.SetSamplerState(stage, static_cast<D3DSAMPLERSTATETYPE>(state.state),
+                                                                  state.value));
+        result = firstFailure(result, device_.SetTexture(stage, texture));
     }
+    return result;
 }
 
 // The call log.

@@ -107,10 +107,12 @@ private:
         return D3D_OK;
     }
 
-    // Writes the parameters the pass's shaders use into their registers and sampler stages.
-    void applyParameters(const PassRuntime& pass);
-    void applyShaderParameters(const Shader& shader);
-    void bindSampler(const Parameter& sampler, d3d9rt::ShaderKind kind, std::uint32_t firstRegister, std::uint32_t count);
+    // Writes the parameters the pass's shaders use into their registers and sampler stages; the
+    // first failure of the device's calls, which do not stop the others, or D3D_OK.
+    HRESULT applyParameters(const PassRuntime& pass);
+    HRESULT applyShaderParameters(const Shader& shader);
+    HRESULT bindSampler(const Parameter& sampler, d3d9rt::ShaderKind kind, std::uint32_t firstRegister,
+                        std::uint32_t count);
     // Logs a call, "<call>" or "<call> <argument>", when the call log is on; counts it always.
     void log(const char* call);
     void log(const char* call, std::string_view argument);

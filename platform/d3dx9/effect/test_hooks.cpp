@@ -1,6 +1,7 @@
 #include "platform/d3dx9/effect/test_hooks.h"
 
 #include "platform/d3dx9/effect/effect.h"
+#include "platform/failure_plan.h"
 
 #include <array>
 #include <atomic>
@@ -12,6 +13,7 @@ std::atomic<unsigned> compilerCreations{0};
 std::atomic<unsigned> compilations{0};
 std::atomic<bool> callLog{false};
 std::array<std::atomic<HRESULT>, static_cast<std::size_t>(d3dx9_test::Call::count)> failures{};
+platform_test::SharedFailurePlan callFailures;
 
 Effect& runtimeEffect(ID3DXEffect* effect)
 {
@@ -32,7 +34,9 @@ void countCompilation()
 
 HRESULT takeFailure(d3dx9_test::Call call)
 {
-    return failures[static_cast<std::size_t>(call)].exchange(D3D_OK);
+    const HRESULT planned = callFailures.nextCallFailure(static_cast<int>(call));
+    const HRESULT armed = failures[static_cast<std::size_t>(call)].exchange(D3D_OK);
+    return armed == D3D_OK ? planned : armed;
 }
 
 bool callLogOn()
@@ -63,6 +67,26 @@ void resetCounts()
 void failNextCall(Call call, HRESULT code)
 {
     d3dxfx::failures[static_cast<std::size_t>(call)] = code;
+}
+
+void failCalls(long successes, long failures, HRESULT code)
+{
+    d3dxfx::callFailures.arm(successes, failures, code);
+}
+
+void stopFailingCalls()
+{
+    d3dxfx::callFailures.disarm();
+}
+
+long countedCalls()
+{
+    return d3dxfx::callFailures.calls();
+}
+
+Call lastFailedCall()
+{
+    return d3dxfx::callFailures.lastFailed(Call::count);
 }
 
 unsigned lostDeviceCount(ID3DXEffect* effect)

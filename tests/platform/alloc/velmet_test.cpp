@@ -47,6 +47,28 @@ TEST(Velmet, NegativeSizeGivesNull)
     EXPECT_EQ(Mem_Alloc(-1), nullptr);
 }
 
+TEST(Velmet, CountsTheThreadsAllocationsWhileArmedAndEveryLiveBlock)
+{
+    const velmet_test::LiveMemory before = velmet_test::liveMemory();
+    velmet_test::failAllocations(0, 0);
+    void* first = Mem_Alloc(100);
+    void* empty = Mem_Alloc(0);
+    velmet_test::stopFailing();
+    void* uncounted = Mem_Alloc(8);
+    EXPECT_EQ(velmet_test::countedAllocations(), 2);
+    EXPECT_EQ(velmet_test::failedAllocations(), 0);
+
+    const velmet_test::LiveMemory during = velmet_test::liveMemory();
+    EXPECT_EQ(during.blocks, before.blocks + 3);
+    EXPECT_GE(during.bytes, before.bytes + 109);
+    Mem_Free(first);
+    Mem_Free(empty);
+    Mem_Free(uncounted);
+    const velmet_test::LiveMemory after = velmet_test::liveMemory();
+    EXPECT_EQ(after.blocks, before.blocks);
+    EXPECT_EQ(after.bytes, before.bytes);
+}
+
 TEST(Velmet, ArmedFailureSkipsTheChosenNumberOfSuccesses)
 {
     velmet_test::ScopedAllocationFailure failure(2, 1);

@@ -269,6 +269,32 @@ TEST_P(InjectedBufferFailure, FailsOnceWithTheArmedCode)
     EXPECT_EQ(attempt(), D3D_OK);
 }
 
+TEST_F(BufferTest, TheProcessWidePlanCountsCallsOfEveryKindOnEveryDeviceAndFailsTheNth)
+{
+    D3DPRESENT_PARAMETERS params = windowedParameters();
+    IDirect3DDevice9* other = nullptr;
+    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window(), hardwareFlags, &params, &other), D3D_OK);
+    const Ref<IDirect3DDevice9> second(other);
+    const Ref<IDirect3DVertexBuffer9> buffer = vertexBuffer(64, 0, D3DPOOL_MANAGED);
+    void* data = nullptr;
+    IDirect3DIndexBuffer9* indices = nullptr;
+
+    d3d9_test::failCalls(2, 1, E_OUTOFMEMORY);
+    EXPECT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+    EXPECT_EQ(buffer->Unlock(), D3D_OK);
+    EXPECT_EQ(second->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr), E_OUTOFMEMORY);
+    EXPECT_EQ(d3d9_test::lastFailedCall(), d3d9_test::Call::CreateIndexBuffer);
+    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0), D3D_OK);
+    d3d9_test::stopFailingCalls();
+    EXPECT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+    EXPECT_EQ(buffer->Unlock(), D3D_OK);
+    EXPECT_EQ(d3d9_test::countedCalls(), 4);
+
+    d3d9_test::failCalls(0, 0, S_OK);
+    EXPECT_EQ(d3d9_test::lastFailedCall(), d3d9_test::Call::count);
+    d3d9_test::stopFailingCalls();
+}
+
 INSTANTIATE_TEST_SUITE_P(Calls, InjectedBufferFailure,
                          testing::Values(InjectedCase{"CreateVertexBuffer", d3d9_test::Call::CreateVertexBuffer},
                                          InjectedCase{"CreateIndexBuffer", d3d9_test::Call::CreateIndexBuffer},

@@ -80,6 +80,31 @@ TEST(DeviceLayerCaps, InstancingAndDepthTexturesFromTheCaps)
     }
 }
 
+TEST_F(DeviceLayerTest, SurfacesThatCannotBeReadAreLoggedAndAMissingDepthSurfaceIsNot)
+{
+    const struct {
+        d3d9_test::Call call;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {d3d9_test::Call::GetRenderTarget, {"Can't get the back buffer"}},
+        {d3d9_test::Call::GetDepthStencilSurface, {"Can't get the depth-stencil surface"}},
+    };
+    for (const auto& c : cases) {
+        d3d9_test::failNextCall(g_d3dDevice, c.call, D3DERR_INVALIDCALL);
+        const std::size_t before = log.messages().size();
+        Render::refreshDeviceState();
+        const std::vector<std::string> messages = log.messages();
+        EXPECT_EQ(std::vector<std::string>(messages.begin() + std::ptrdiff_t(before), messages.end()), c.lines);
+        Render::releaseSurfaces();
+    }
+
+    g_d3dDevice->SetDepthStencilSurface(nullptr);
+    const std::size_t before = log.messages().size();
+    Render::refreshDeviceState();
+    EXPECT_EQ(log.messages().size(), before);
+    EXPECT_NE(Render::getBackBufferSurface(), nullptr);
+}
+
 TEST_F(DeviceLayerTest, TargetsThatAreNoLoaded2DTexturesAreRefusedWithoutADeviceCall)
 {
     Render::refreshDeviceState();

@@ -1,5 +1,7 @@
 // The effect table: effects by name, its limits, and reloading effects.
 
+#include "platform/alloc/velmet_test.h"
+#include "render/effects/sd_data_chunk.h"
 #include "tests/render/effects/effect_describe.h"
 #include "tests/render/effects/effect_fixture.h"
 
@@ -35,6 +37,16 @@ TEST_F(EffectTable, AMissingFileGivesNullSilentlyAndTheEntryBack)
     Effect* effect = Effect::getEffect("fx");
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->index, 0);
+}
+
+TEST_F(EffectTable, ASourceThatCannotBeHeldIsNotSilent)
+{
+    SDDataChunk source;
+    {
+        const velmet_test::ScopedAllocationFailure failure(0);
+        EXPECT_FALSE(source.hold("text", 4, "fx"));
+    }
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Effect: cannot hold the source fx of 4 bytes: out of memory"});
 }
 
 TEST_F(EffectTable, NamesOverSixtyThreeBytesAndAThirtyThirdEffectAreRefused)

@@ -129,6 +129,21 @@ TEST_F(EffectTechTest, EachTechniqueBindsTheParametersItsShadersUse)
     EXPECT_EQ(tech.ids[0][0], FxParams::idByName("mViewProj"));
 }
 
+TEST_F(EffectTechTest, AConstantTableThatCannotBeHadIsLoggedAndItsConstantsAreNotBound)
+{
+    // The first table fetched is that of the opaque technique's first vertex shader.
+    d3dx9_test::failNextCall(d3dx9_test::Call::GetShaderConstantTable, D3DERR_INVALIDCALL);
+    EffectTech& tech = compiled(lfx("", "", "compile fx ();", boundSource));
+    ASSERT_TRUE(tech.compiled);
+    EXPECT_EQ(log.messages().back(), "Effect: no constant table for the vertex shader of fx technique Opaque pass 0");
+    const EffectSlot& slot = EffectSlots::at(tech.slot);
+    EXPECT_EQ(slot.constTables[opaque][0][0], nullptr);
+    EXPECT_NE(slot.constTables[opaque][0][1], nullptr);
+    const std::uint32_t viewProj = FxParams::idByName("mViewProj");
+    const EffectTech::Binding& binding = tech.bindings[0][FxParams::desc(viewProj)->scope].first[0];
+    EXPECT_EQ(presence(binding.vsConst), "-y-");
+}
+
 // Effects of one technique per pass type, with that many passes or parameters of scope 0 used.
 std::string techniqueWithPasses(std::uint32_t passes)
 {
@@ -298,6 +313,29 @@ TEST_F(EffectTechTest, LossAndResetReachEveryEffectOncePerSlotEntry)
         EXPECT_EQ(d3dx9_test::lostDeviceCount(held), count);
         EXPECT_EQ(d3dx9_test::resetDeviceCount(held), 2 * count);
     }
+}
+
+TEST_F(EffectTechTest, APassOrCommitTheEffectCouldNotSetWholeIsLogged)
+{
+    const char* sampled = R"(
+texture tAlbedo;
+sampler albedo = sampler_state { Texture = <tAlbedo>; };
+float4 PS(float2 uv : TEXCOORD0) : COLOR { return tex2D(albedo, uv); }
+technique Opaque { pass P0 { PixelShader = compile ps_3_0 PS(); } }
+)";
+    EffectTech& tech = compiled(lfx("", "", "compile fx ();", sampled));
+    ASSERT_TRUE(tech.begin(opaque));
+    d3d9_test::failNextCall(g_d3dDevice, d3d9_test::Call::SetTexture, D3DERR_INVALIDCALL);
+    tech.beginPass(0);
+    EXPECT_EQ(log.messages().back(), "Effect: BeginPass 0 of fx technique Opaque failed");
+    d3d9_test::failNextCall(g_d3dDevice, d3d9_test::Call::SetTexture, D3DERR_INVALIDCALL);
+    tech.commitChanges();
+    EXPECT_EQ(log.messages().back(), "Effect: CommitChanges of fx technique Opaque failed");
+    const std::size_t lines = log.messages().size();
+    tech.commitChanges();
+    EXPECT_EQ(log.messages().size(), lines);
+    tech.endPass();
+    tech.end();
 }
 
 TEST_F(EffectTechTest, PassesBegunAreCountedPerFrameEvenWithoutAStatisticsPage)

@@ -4,6 +4,7 @@
 #include "render/resources/texture_manager.h"
 #include "render/shaders/fx_param_texture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace render_testing {
@@ -20,15 +21,14 @@ MaterialFlagSetting flag(const char* name, const char* value)
 
 bool DemoScene::build()
 {
-    if (!addMaterial("lit", {flag("QUALITY", "low")}, "stone.dds") ||
-        !addMaterial("lit", {flag("USE_NORMALMAP", "true"), flag("QUALITY", "medium")}, "metal.dds",
-                     "flat_normal.dds") ||
-        !addMaterial("plants", {flag("PLANT_TYPE", "SPRITE")}, "leaves.png") ||
-        !addMaterial("plants", {flag("PLANT_TYPE", "GRASS")}, "grass.png"))
-        return false;
-    for (std::uint32_t corners = 3; corners < 3 + meshCount; ++corners)
-        if (!addMesh(corners))
-            return false;
+    bool complete = true;
+    materials_ = {makeMaterial("lit", {flag("QUALITY", "low")}, "stone.dds", nullptr, complete),
+                  makeMaterial("lit", {flag("USE_NORMALMAP", "true"), flag("QUALITY", "medium")}, "metal.dds",
+                               "flat_normal.dds", complete),
+                  makeMaterial("plants", {flag("PLANT_TYPE", "SPRITE")}, "leaves.png", nullptr, complete),
+                  makeMaterial("plants", {flag("PLANT_TYPE", "GRASS")}, "grass.png", nullptr, complete)};
+    for (std::uint32_t i = 0; i < meshCount; ++i)
+        meshes_[i] = makeMesh(3 + i);
 
     worlds_.resize(drawCount);
     instanceData_.resize(drawCount);
@@ -36,21 +36,26 @@ bool DemoScene::build()
     for (std::uint32_t i = 0; i < drawCount; ++i) {
         worlds_[i] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, float(i % 16), 0, float(i / 16), 1};
         instanceData_[i] = {0.5f, 0.25f, 0, float(i)};
+        Material* material = materials_[i % materialCount].get();
+        if (material == nullptr)
+            continue;
         EffectBinding& binding = bindings_[i];
-        binding.init(materials_[i % materialCount].get());
+        binding.init(material);
         binding.setInstance_mWorld(worlds_[i].data(), 1);
         binding.setInstance_vInstData(instanceData_[i].data(), 1);
         binding.setInstance_vInstData1(instanceData_[i].data(), 1);
     }
-    return true;
+    return complete && std::ranges::all_of(materials_, [](const auto& material) { return material != nullptr; }) &&
+           std::ranges::all_of(meshes_, [](const auto& mesh) { return mesh != nullptr; });
 }
 
-bool DemoScene::addMaterial(const char* effectName, std::initializer_list<MaterialFlagSetting> flags,
-                            const char* albedo, const char* normalmap)
+std::unique_ptr<Material> DemoScene::makeMaterial(const char* effectName,
+                                                  std::initializer_list<MaterialFlagSetting> flags,
+                                                  const char* albedo, const char* normalmap, bool& complete)
 {
     Effect* effect = Effect::getEffect(effectName);
     if (effect == nullptr)
-        return false;
+        return nullptr;
     auto material = std::make_unique<Material>();
     material->effect = effect;
     for (const MaterialFlagSetting& flag : flags)
@@ -60,9 +65,12 @@ bool DemoScene::addMaterial(const char* effectName, std::initializer_list<Materi
         const std::uint32_t id = FxParams::idByName(parameter);
         if (name == nullptr || slotOf(id) < 0)
             continue;
-        SharedPtr<CTexture> texture = Render::getTextureManager()->getTexture(name, {}, true);
-        if (!texture || !texture->isLoaded())
-            return false;
+        ResourceMgr* manager = Render::getTextureManager();
+        const SharedPtr<CTexture> texture = manager ? manager->getTexture(name, {}, true) : SharedPtr<CTexture>{};
+        if (!texture || !texture->isLoaded()) {
+            complete = false;
+            continue;
+        }
         FxParamValue& value = material->values[slotOf(id)];
         value.paramId = id;
         storeTexture(value, texture.get());
@@ -74,50 +82,70 @@ bool DemoScene::addMaterial(const char* effectName, std::initializer_list<Materi
         const float properties[4] = {0.5f, 0, 0, 1};
         std::copy(std::begin(properties), std::end(properties), value.floats());
     }
-    materials_.push_back(std::move(material));
-    return true;
+    return material;
 }
 
 // A flat fan of triangles around the centre, as an indexed triangle list.
-bool DemoScene::addMesh(std::uint32_t corners)
+std::unique_ptr<Geometry> DemoScene::makeMesh(std::uint32_t corners)
 {
     VertexPool* vertices = VertexPools::allocStatic(VertexPools::getBuiltinLayout(1), corners + 1);
     IndexPool* indices = IndexPools::allocStatic(corners * 3);
-    if (vertices == nullptr || indices == nullptr)
-        return false;
-    auto* vertex = static_cast<float*>(vertices->lock(0, 0));
-    auto* index = static_cast<std::uint16_t*>(indices->lock(0, 0));
-    if (vertex == nullptr || index == nullptr)
-        return false;
-    for (std::uint32_t i = 0; i <= corners; ++i) {
-        const float angle = 6.2831853f * float(i) / float(corners);
-        const float x = i == corners ? 0 : std::cos(angle), z = i == corners ? 0 : std::sin(angle);
-        const float values[8] = {x, 0, z, 0, 1, 0, 0.5f + x / 2, 0.5f + z / 2};
-        std::copy(std::begin(values), std::end(values), vertex + i * 8);
+    auto* vertex = vertices == nullptr ? nullptr : static_cast<float*>(vertices->lock(0, 0));
+    auto* index = indices == nullptr ? nullptr : static_cast<std::uint16_t*>(indices->lock(0, 0));
+    if (vertex != nullptr) {
+        for (std::uint32_t i = 0; i <= corners; ++i) {
+            const float angle = 6.2831853f * float(i) / float(corners);
+            const float x = i == corners ? 0 : std::cos(angle), z = i == corners ? 0 : std::sin(angle);
+            const float values[8] = {x, 0, z, 0, 1, 0, 0.5f + x / 2, 0.5f + z / 2};
+            std::copy(std::begin(values), std::end(values), vertex + i * 8);
+        }
+        vertices->unlock();
     }
-    for (std::uint32_t i = 0; i < corners; ++i) {
-        index[i * 3] = static_cast<std::uint16_t>(corners);
-        index[i * 3 + 1] = static_cast<std::uint16_t>(i);
-        index[i * 3 + 2] = static_cast<std::uint16_t>((i + 1) % corners);
+    if (index != nullptr) {
+        for (std::uint32_t i = 0; i < corners; ++i) {
+            index[i * 3] = static_cast<std::uint16_t>(corners);
+            index[i * 3 + 1] = static_cast<std::uint16_t>(i);
+            index[i * 3 + 2] = static_cast<std::uint16_t>((i + 1) % corners);
+        }
+        indices->unlock();
     }
-    vertices->unlock();
-    indices->unlock();
-    auto mesh = std::make_unique<Geometry>(3);
-    mesh->addStream(vertices);
-    mesh->setIndexPool(indices);
+    std::unique_ptr<Geometry> mesh;
+    if (vertex != nullptr && index != nullptr) {
+        mesh = std::make_unique<Geometry>(3);
+        mesh->addStream(vertices);
+        mesh->setIndexPool(indices);
+    }
+    // The mesh holds its own references; pools that make no mesh go.
     VertexPools::releasePool(vertices);
     IndexPools::releasePool(indices);
-    meshes_.push_back(std::move(mesh));
-    return true;
+    return mesh;
+}
+
+Geometry* DemoScene::meshOf(std::uint32_t draw) const
+{
+    Geometry* mesh = meshes_[(draw / materialCount) % meshCount].get();
+    return bindings_[draw].material != nullptr ? mesh : nullptr;
 }
 
 void DemoScene::drawFrame()
 {
-    for (const std::uint32_t passType : {2u, 0u}) {
-        for (std::uint32_t i = 0; i < drawCount; ++i)
-            RenderQueue::push(&bindings_[i], meshes_[(i / materialCount) % meshCount].get());
+    for (const std::uint32_t passType : passTypes) {
+        for (std::uint32_t i = 0; i < drawCount; ++i) {
+            if (Geometry* mesh = meshOf(i))
+                RenderQueue::push(&bindings_[i], mesh);
+        }
         RenderQueue::flush(passType, true);
     }
+}
+
+std::uint32_t DemoScene::queuedPrimitives() const
+{
+    std::uint32_t primitives = 0;
+    for (std::uint32_t i = 0; i < drawCount; ++i) {
+        if (const Geometry* mesh = meshOf(i))
+            primitives += mesh->primitiveCount;
+    }
+    return primitives * static_cast<std::uint32_t>(std::size(passTypes));
 }
 
 } // namespace render_testing

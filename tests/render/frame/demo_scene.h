@@ -25,19 +25,31 @@ public:
     // drawn drawCount / groupCount times, all of them with one instanced call per pass.
     static constexpr std::uint32_t groupCount = materialCount * meshCount;
 
-    // False when an effect, a texture or a mesh cannot be had.
+    // False when an effect, a texture or a mesh cannot be had; the scene is built all the same,
+    // without what is missing.
     bool build();
-    // Queues every draw and flushes it for the shadow pass, then for the opaque pass.
+    // Queues every draw whose material and mesh were had and flushes them for the shadow pass, then
+    // for the opaque pass.
     void drawFrame();
+    // The primitives drawFrame queues, each draw's own counted.
+    std::uint32_t queuedPrimitives() const;
 
 private:
-    bool addMaterial(const char* effect, std::initializer_list<MaterialFlagSetting> flags, const char* albedo,
-                     const char* normalmap = nullptr);
-    bool addMesh(std::uint32_t corners);
+    // A material of the effect, null when the effect cannot be had; `complete` turns false when a
+    // texture is missing.
+    std::unique_ptr<Material> makeMaterial(const char* effect, std::initializer_list<MaterialFlagSetting> flags,
+                                           const char* albedo, const char* normalmap, bool& complete);
+    // A fan of triangles, null when its pools cannot be had or filled.
+    static std::unique_ptr<Geometry> makeMesh(std::uint32_t corners);
+    // The mesh of a draw, null when the draw's material or mesh is missing.
+    Geometry* meshOf(std::uint32_t draw) const;
+
+    // The shadow pass, then the opaque pass.
+    static constexpr std::uint32_t passTypes[] = {2, 0};
 
     std::vector<SharedPtr<CTexture>> textures_;
-    std::vector<std::unique_ptr<Material>> materials_;
-    std::vector<std::unique_ptr<Geometry>> meshes_;
+    std::array<std::unique_ptr<Material>, materialCount> materials_;
+    std::array<std::unique_ptr<Geometry>, meshCount> meshes_;
     std::vector<std::array<float, 16>> worlds_;
     std::vector<std::array<float, 4>> instanceData_;
     std::vector<EffectBinding> bindings_;

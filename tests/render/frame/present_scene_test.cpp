@@ -52,6 +52,9 @@ TEST_P(PresentSceneTest, EndsPresentsAndBegins)
         d3d9_test::loseDevice(g_d3dDevice);
 
     EXPECT_EQ(Render::presentScene(), c.expectedResult);
+    // A present that fails says so.
+    EXPECT_EQ(log.messages(),
+              c.expectedResult == 0 ? std::vector<std::string>{"Can't present the scene"} : std::vector<std::string>{});
     EXPECT_EQ(d3d9_test::presentCount(g_d3dDevice), c.expectedPresents);
     EXPECT_EQ(deviceInScene(g_d3dDevice), c.expectedScene);
     EXPECT_EQ(Render::checkDevice(), c.expectedCheck);

@@ -8,6 +8,7 @@
 #include "tests/core/log_capture.h"
 #include "tests/d3dapp/framework_fixture.h"
 #include "tests/render/frame/demo_scene.h"
+#include "tests/render/support/cache_records.h"
 #include "tests/render/support/demo_data.h"
 #include "render/frame/render_frame.h"
 
@@ -17,19 +18,12 @@ namespace {
 
 using namespace render_testing;
 
-// Records of the shader cache file, walked by their sizes.
-std::uint32_t cacheRecords(const std::string& file)
+// Records of the shader cache file; a file that does not end with a whole record counts none.
+std::size_t recordCount(const std::string& file)
 {
-    std::uint32_t records = 0;
-    std::size_t offset = 0;
-    while (offset + ShaderCache::headerSize <= file.size()) {
-        std::uint32_t dataSize = 0;
-        std::memcpy(&dataSize, file.data() + offset + ShaderCache::headerSize - 4, 4);
-        offset += ShaderCache::headerSize + dataSize;
-        ++records;
-    }
-    EXPECT_EQ(offset, file.size());
-    return records;
+    const auto records = cacheRecords(file);
+    EXPECT_TRUE(records.has_value());
+    return records ? records->size() : 0;
 }
 
 bool sameRamp(const D3DGAMMARAMP& a, const D3DGAMMARAMP& b)
@@ -103,12 +97,12 @@ TEST_F(WholeLifeTest, SceneLivesThroughAResetAndGivesEverythingBack)
     EXPECT_GT(compiled, 0u);
     // The shadow and the opaque pass draw each group of equal draws with one instanced call.
     EXPECT_EQ(drawsPerFrame, 2 * DemoScene::groupCount);
-    EXPECT_EQ(cacheRecords(data.gameFolder().read("Data/shaders.cache")), compiled);
+    EXPECT_EQ(recordCount(data.gameFolder().read("Data/shaders.cache")), compiled);
 
     d3dx9_test::resetCounts();
     live();
     EXPECT_EQ(d3dx9_test::compilations(), 0u);
-    EXPECT_EQ(cacheRecords(data.gameFolder().read("Data/shaders.cache")), compiled);
+    EXPECT_EQ(recordCount(data.gameFolder().read("Data/shaders.cache")), compiled);
 
     EXPECT_EQ(logLinesWith("not cleared"), std::vector<std::string>{});
     EXPECT_EQ(logLinesWith("not released"), std::vector<std::string>{});

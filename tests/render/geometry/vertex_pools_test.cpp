@@ -377,6 +377,18 @@ std::function<bool()> lockAndUnlock(Allocate allocate, Release release)
     };
 }
 
+// Locks a fresh static pool and lets it go; true when the lock gave nothing.
+template <class Allocate, class Release>
+std::function<bool()> lockFails(Allocate allocate, Release release)
+{
+    return [=] {
+        auto* pool = allocate();
+        const bool failed = pool->lock(0, 0) == nullptr;
+        release(pool);
+        return failed;
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Calls, DeviceFailures,
     testing::Values(
@@ -388,6 +400,12 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { return IndexPools::allocStatic(1) == nullptr; }, "Failed to create ib"},
         DeviceFailure{"DynamicIndexBuffer", d3d9_test::Call::CreateIndexBuffer,
                       [] { return IndexPools::allocDynamic() == nullptr; }, "Failed to create ib"},
+        DeviceFailure{"VertexLock", d3d9_test::Call::Lock,
+                      lockFails([] { return VertexPools::allocStatic(0, 1); }, VertexPools::releasePool),
+                      "Failed to lock vb"},
+        DeviceFailure{"IndexLock", d3d9_test::Call::Lock,
+                      lockFails([] { return IndexPools::allocStatic(1); }, IndexPools::releasePool),
+                      "Failed to lock ib"},
         DeviceFailure{"VertexUnlock", d3d9_test::Call::Unlock,
                       lockAndUnlock([] { return VertexPools::allocStatic(0, 1); }, VertexPools::releasePool),
                       "Failed to unlock vb"},

@@ -3,6 +3,7 @@
 #include "render/geometry/decl_cache.h"
 #include "render/geometry/index_pools.h"
 #include "render/geometry/vertex_pools.h"
+#include "render/queue/queue_state.h"
 #include "render/queue/render_queue.h"
 #include "tests/core/log_capture.h"
 #include "tests/render/support/render_fixture.h"
@@ -63,6 +64,18 @@ TEST_F(InstanceStreamTest, VertexIHoldsIInBinormal0OnStream1)
     VertexPools::shutdown();
     for (const std::string& line : log.messages())
         EXPECT_EQ(line.find("not cleared"), std::string::npos) << line;
+}
+
+TEST_F(InstanceStreamTest, AStreamThatCannotBeWrittenIsGivenBackAndTheQueueDrawsWithoutIt)
+{
+    ASSERT_TRUE(device.ready());
+    d3d9_test::failNextCall(g_d3dDevice, d3d9_test::Call::Lock, D3DERR_INVALIDCALL);
+    RenderQueue::init();
+    EXPECT_EQ(RenderQueue::state.instancePool, nullptr);
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Failed to lock vb"});
+    RenderQueue::shutdown();
+    VertexPools::shutdown();
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"Failed to lock vb"}) << "no pool was left behind";
 }
 
 } // namespace

@@ -170,6 +170,20 @@ TEST_F(TextureManagerTest, ShortAndLyingImagesFallBackToTheWhiteTexture)
     }
 }
 
+TEST_F(TextureManagerTest, ATextureObjectThatCannotBeHadIsLogged)
+{
+    // The texture object is the first allocation after the lookup of its name.
+    velmet_test::failAllocations(0, 0);
+    manager().findTexture("wall.dds");
+    const long lookup = velmet_test::countedAllocations();
+    {
+        const velmet_test::ScopedAllocationFailure failure(lookup);
+        EXPECT_EQ(manager().getTexture("wall.dds", {}, true).get(), nullptr);
+    }
+    EXPECT_TRUE(logged("ERROR", "Cannot create texture wall.dds: out of memory"));
+    EXPECT_EQ(manager().findTexture("wall.dds").get(), nullptr);
+}
+
 TEST_F(TextureManagerTest, IdsContinueAfterClear)
 {
     EXPECT_EQ(manager().getTexture("a.dds", {}, false)->getId(), 1u);

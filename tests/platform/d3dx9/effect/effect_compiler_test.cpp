@@ -174,4 +174,20 @@ TEST_F(EffectTest, CountsCompilationsAndFailsInjectedCalls)
     pool->Release();
 }
 
+TEST_F(EffectTest, TheProcessWidePlanCountsCallsOfEveryKindAndFailsTheNth)
+{
+    ID3DXEffectPool* pools[3] = {};
+    ID3DXEffectCompiler* compiler = nullptr;
+    d3dx9_test::failCalls(1, 1, E_OUTOFMEMORY);
+    EXPECT_EQ(D3DXCreateEffectPool(&pools[0]), D3D_OK);
+    EXPECT_EQ(D3DXCreateEffectCompiler("", 0, nullptr, nullptr, 0, &compiler, nullptr), E_OUTOFMEMORY);
+    EXPECT_EQ(d3dx9_test::lastFailedCall(), d3dx9_test::Call::CreateEffectCompiler);
+    EXPECT_EQ(D3DXCreateEffectPool(&pools[1]), D3D_OK);
+    d3dx9_test::stopFailingCalls();
+    EXPECT_EQ(D3DXCreateEffectPool(&pools[2]), D3D_OK);
+    EXPECT_EQ(d3dx9_test::countedCalls(), 3);
+    for (ID3DXEffectPool* pool : pools)
+        pool->Release();
+}
+
 } // namespace

@@ -171,6 +171,22 @@ TEST_F(EffectRunTime, SetTextureBindsThroughTheSamplerAndHoldsTheTexture)
     EXPECT_EQ(texture->Release(), 0u);
 }
 
+TEST_F(EffectRunTime, ADeviceCallThatFailsFailsThePassButTheOtherValuesAreSet)
+{
+    const float red[4] = {1, 0, 0, 1};
+    ASSERT_EQ(effect_->SetFloatArray(parameter("color"), red, 4), D3D_OK);
+    ASSERT_EQ(effect_->SetTechnique(effect_->GetTechniqueByName("Opaque")), D3D_OK);
+    ASSERT_EQ(effect_->Begin(nullptr, 7), D3D_OK);
+    d3d9_test::failNextCall(device_.get(), d3d9_test::Call::SetTexture, D3DERR_INVALIDCALL);
+    EXPECT_EQ(effect_->BeginPass(0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(pixelRegister(0), (std::array<float, 4>{1, 0, 0, 1}));
+    EXPECT_EQ(d3d9_test::boundShader(device_.get(), Shader::Pixel).profile, "ps_3_0");
+    d3d9_test::failNextCall(device_.get(), d3d9_test::Call::SetTexture, D3DERR_INVALIDCALL);
+    EXPECT_EQ(effect_->CommitChanges(), D3DERR_INVALIDCALL);
+    EXPECT_EQ(effect_->CommitChanges(), D3D_OK);
+    endPass();
+}
+
 TEST_F(EffectRunTime, SharedParametersAreCommonInOnePoolAndSeparateAcrossPools)
 {
     ID3DXEffectPool* first = nullptr;
