@@ -12,7 +12,7 @@ EffectInclude::~EffectInclude()
 
 HRESULT EffectInclude::Open(D3DXINCLUDE_TYPE, LPCSTR fileName, LPCVOID, LPCVOID* data, UINT* bytes)
 {
-    const VFS::FileRef& file = VFS::VFSManager::getFile(fileName, 3);
+    const VFS::FileRef& file = VFS::VFSManager::getFile(fileName, VFS::VFSManager::kByNameOrPath);
     if (!file)
         return E_FAIL;
     *data = file->getData(0, 0);

@@ -22,7 +22,7 @@ void SDDataChunk::clear()
 
 bool SDDataChunk::read(const std::string& fileName, const std::string& sourceName)
 {
-    const VFS::FileRef& file = VFS::VFSManager::getFile(fileName, VFS::VFSManager::kByName | VFS::VFSManager::kByPath);
+    const VFS::FileRef& file = VFS::VFSManager::getFile(fileName, VFS::VFSManager::kByNameOrPath);
     if (!file)
         return false;
     const bool held = hold(file->getData(0, 0), file->getSize(), sourceName);

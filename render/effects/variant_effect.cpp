@@ -66,12 +66,12 @@ std::string errorText(ID3DXBuffer* errors)
 // had even then (nothing mounted at "Data"): compilations then go without the cache.
 VFS::FileRef openCache()
 {
-    VFS::FileRef file = VFS::VFSManager::getLastFile(ShaderCache::fileName, 3);
+    VFS::FileRef file = VFS::VFSManager::getLastFile(ShaderCache::fileName, VFS::VFSManager::kByNameOrPath);
     if (file)
         return file;
     core::FileWriter(ShaderCache::fileName, false).close();
     VFS::VFSManager::refreshArchive("Data");
-    file = VFS::VFSManager::getLastFile(ShaderCache::fileName, 3);
+    file = VFS::VFSManager::getLastFile(ShaderCache::fileName, VFS::VFSManager::kByNameOrPath);
     static bool warned = false;
     if (!file && !warned) {
         warned = true;
