@@ -44,6 +44,8 @@ Effect* Effect::getEffect(const char* name)
         QEL::logLine("ERROR", "cant load effect ", name, ": all 32 effects are in use");
         return nullptr;
     }
+    // Effects pinned to a global flag reload when it changes.
+    FxFlags::setGlobalFlagListener(&Effect::reloadForFlag);
     Effect& entry = table[usedCount];
     if (!entry.load(name)) {
         entry.reset();
