@@ -9,7 +9,6 @@
 
 #include "platform/d3dx9/effect/d3dx9_effect.h"
 #include "render/effects/effect_define.h"
-#include "render/queue/render_queue_entry.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +16,9 @@
 class EffectBinding;
 class Lexer;
 struct Material;
+namespace RenderQueue {
+struct Entry;
+}
 
 // The pass types, in the order of their technique names "Opaque", "Transparent", "Shadowcast",
 // "Deffered"; `none` is no pass type.

@@ -4,6 +4,7 @@
 
 #include "core/log_stream.h"
 #include "d3dapp/framework_globals.h"
+#include "render/common/render_queue_entry.h"
 #include "render/effects/effect_tech_uploads.h"
 
 #include <algorithm>

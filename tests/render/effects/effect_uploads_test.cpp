@@ -6,6 +6,7 @@
 #include "core/profiler.h"
 #include "platform/d3dx9/d3dx9_test.h"
 #include "platform/win32/path_translation.h"
+#include "render/common/render_queue_entry.h"
 #include "render/effects/effect.h"
 #include "render/effects/effect_binding.h"
 #include "render/effects/effect_slots.h"
