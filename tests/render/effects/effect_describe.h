@@ -5,7 +5,7 @@
 //   pins: A,B | slots: g vAmbient=0 m tAlbedo=1 i mWorld=0 | counts 1/2/1
 //   | dims: QUALITY(low,not_used,high) codes 0:0 2:2 notUsed 1; ... | total 6 | compile fx(QUALITY)
 
-#include "render/effects/effect.h"
+#include "render/effects/file/effect.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/debug_stats.h"
 #include "platform/d3d9/d3d9_test.h"
 #include "platform/d3dx9/d3dx9_test.h"
-#include "render/effects/effect_slots.h"
+#include "render/effects/tech/effect_slots.h"
 #include "render/geometry/index_pools.h"
 #include "render/geometry/vertex_pools.h"
 
