@@ -10,6 +10,22 @@
 // for the variant whose linear index is ~h.
 //
 // All effects live in one process-wide table; entries never move while in use.
+//
+// From a draw's binding to a compiled, cached variant, in render/effects/:
+//   binding/effect_binding.cpp       a material's flag settings choose a variant of its effect: its
+//                                    handle, by the variant arithmetic of file/effect_variants.cpp
+//   file/effect_compile.cpp          on the variant's first draw the render queue has it made
+//                                    (Effect::compileTech); each compile statement becomes a combo
+//                                    of defines, and an equal combo shares its compiled effect
+//   tech/effect_tech_techniques.cpp  a new combo is compiled (EffectTech::compile); the variant takes
+//                                    the effect's techniques and sets each up: constant tables and
+//                                    parameter bindings, in its entry of tech/effect_slots.h
+//   compile/cached_compile.cpp       the compiled effect of a source and defines: from the shader
+//                                    cache (compile/shader_cache.h, shader_cache_index.h) on a hit,
+//                                    else compiled, with includes through compile/effect_include.h,
+//                                    and appended to the cache
+// The file is read by file/effect_load.cpp and file/effect_techs_parser.cpp; the table of effects
+// and its reloads are file/effect_table.cpp.
 
 #include "render/effects/compile/effect_define.h"
 #include "render/effects/file/sd_data_chunk.h"
@@ -108,6 +124,7 @@ public:
     std::int32_t findVariant(const VariantDesc& desc) const;
     void decodeVariant(std::int32_t handle, VariantDesc& out) const;
 
+    // What the bindings, uploads and the render queue read.
     std::string name;
     std::int32_t index = -1;
     // Changes whenever the entry is emptied (a reload empties it first), so that what others derived
@@ -117,29 +134,47 @@ public:
     EffectTech techs[maxVariants];
     VariantDesc variants[maxVariants];
     std::int32_t paramSlot[FxParams::scopeCount][FxParams::count];
-    std::int32_t paramCount[FxParams::scopeCount];
-    std::int32_t compileCount = 0;
-    Compile compiles[maxCompiles];
     std::int32_t variantTotal = 0;
     std::int32_t flagToDim[FxFlags::count];
-    std::int32_t pinCount = 0;
-    std::uint32_t pins[maxPins];
     std::int32_t dimCount = 0;
     Dim dims[maxDims];
-    std::int32_t sourceCount = 0;
-    SDDataChunk sources[maxSources];
-    std::int32_t comboCount = 0;
-    Combo combos[maxCombos];
 
 private:
+    // The parser of the Techs block fills the variant space, the compile statements and the sources.
+    friend class EffectTechsParser;
+    // Tests read the loader's state through this view (tests/render/effects/effect_views.h).
+    friend class EffectView;
+
+    // The defines of one compile statement, with room for the pins that a compilation adds.
+    struct DefineList;
+
     bool readPins(Lexer& header, const std::string& fileName);
     bool readParams(Lexer& header, const std::string& fileName);
     // Turns compile statement c of variant i into defines and compiles or shares them.
     bool compileStatement(const Compile& c, std::int32_t i);
+    // The phases of compileStatement. The statement's defines for the variant: the chosen codes of
+    // its flags that are dimensions, then the dependencies on its other flags; false when they do
+    // not fit beside the pins.
+    bool definesOf(const Compile& c, const VariantDesc& variant, DefineList& list) const;
+    // The combo of the same source and defines; null when there is none.
+    const Combo* findCombo(std::uint32_t source, const DefineList& list) const;
+    // A new combo of the defines, compiled for variant i with the pins' global values added.
+    bool compileCombo(const Compile& c, std::int32_t i, DefineList& list);
     bool isPinnedTo(std::uint32_t flag) const;
     // Loads the effect again under its name and brings its variants back.
     void reload();
     // The entry's position in the effect table.
     std::int32_t tablePosition() const;
     void clearSlots();
+
+    // The loader's state.
+    std::int32_t paramCount[FxParams::scopeCount];
+    std::int32_t compileCount = 0;
+    Compile compiles[maxCompiles];
+    std::int32_t pinCount = 0;
+    std::uint32_t pins[maxPins];
+    std::int32_t sourceCount = 0;
+    SDDataChunk sources[maxSources];
+    std::int32_t comboCount = 0;
+    Combo combos[maxCombos];
 };

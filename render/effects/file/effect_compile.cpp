@@ -6,10 +6,7 @@
 #include "core/profiler.h"
 #include "render/effects/file/effect.h"
 
-namespace {
-
-// The defines of one compile statement, with room for the pins that a compilation adds.
-struct DefineList {
+struct Effect::DefineList {
     bool add(std::uint32_t flag, std::uint16_t code)
     {
         if (count == Effect::maxDefines)
@@ -21,8 +18,6 @@ struct DefineList {
     EffectDefine defines[Effect::maxDefines];
     std::uint32_t count = 0;
 };
-
-} // namespace
 
 bool Effect::compileTech(std::int32_t& handle, bool compile)
 {
@@ -64,8 +59,18 @@ bool Effect::compileTech(std::int32_t& handle, bool compile)
 
 bool Effect::compileStatement(const Compile& c, std::int32_t i)
 {
-    const VariantDesc& variant = variants[i];
     DefineList list;
+    if (!definesOf(c, variants[i], list)) {
+        QEL::logLine("ERROR", "Effect: failed to compile ", name, " with: too many defines");
+        return false;
+    }
+    if (const Combo* combo = findCombo(c.source, list))
+        return techs[i].shareFrom(combo->effect, combo->passTypes, combo->passTypeCount);
+    return compileCombo(c, i, list);
+}
+
+bool Effect::definesOf(const Compile& c, const VariantDesc& variant, DefineList& list) const
+{
     bool requested[FxFlags::count] = {};
     bool fits = true;
     for (std::uint32_t f = 0; f < c.flagCount; ++f) {
@@ -88,18 +93,22 @@ bool Effect::compileStatement(const Compile& c, std::int32_t i)
         }
     }
     // The pins join the list of every compilation, so they count against its limit too.
-    if (!fits || list.count + std::uint32_t(pinCount) > maxDefines) {
-        QEL::logLine("ERROR", "Effect: failed to compile ", name, " with: too many defines");
-        return false;
-    }
+    return fits && list.count + std::uint32_t(pinCount) <= maxDefines;
+}
 
+const Effect::Combo* Effect::findCombo(std::uint32_t source, const DefineList& list) const
+{
     for (std::int32_t k = 0; k < comboCount; ++k) {
         const Combo& combo = combos[k];
-        if (combo.source == c.source && combo.defineCount == list.count &&
+        if (combo.source == source && combo.defineCount == list.count &&
             EffectDefine::sameList(combo.defines, list.defines, list.count))
-            return techs[i].shareFrom(combo.effect, combo.passTypes, combo.passTypeCount);
+            return &combo;
     }
+    return nullptr;
+}
 
+bool Effect::compileCombo(const Compile& c, std::int32_t i, DefineList& list)
+{
     // At most four statements per variant and 64 variants: the combos never outgrow their table.
     Combo& combo = combos[comboCount++];
     combo.owner = &techs[i];

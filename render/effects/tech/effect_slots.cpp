@@ -1,7 +1,5 @@
 #include "render/effects/tech/effect_slots.h"
 
-#include "render/effects/tech/effect_tech.h"
-
 namespace EffectSlots {
 
 namespace {
@@ -31,7 +29,7 @@ std::int32_t take(EffectTech* owner)
     return std::int32_t(used++);
 }
 
-void free(std::int32_t index)
+EffectTech* free(std::int32_t index)
 {
     EffectSlot& slot = table[index];
     for (ID3DXEffect* effect : slot.effect) {
@@ -47,10 +45,10 @@ void free(std::int32_t index)
         }
     }
     const std::uint32_t last = --used;
-    if (std::uint32_t(index) != last) {
-        slot = table[last];
-        slot.owner->slot = index;
-    }
+    if (std::uint32_t(index) == last)
+        return nullptr;
+    slot = table[last];
+    return slot.owner;
 }
 
 EffectSlot& at(std::int32_t index)

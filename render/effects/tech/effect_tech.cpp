@@ -1,6 +1,8 @@
+// A compiled variant's life: its entry of the effect slot table and its techniques' bindings, from
+// init to release, and the slot entries its other members reach its D3DX objects through.
+
 #include "render/effects/tech/effect_tech.h"
 
-#include "render/effects/compile/shader_cache.h"
 #include "render/effects/tech/effect_slots.h"
 
 #include <algorithm>
@@ -24,8 +26,11 @@ void EffectTech::release()
     // Each technique's bindings are one block, held by its first scope's group.
     for (std::uint32_t t = 0; t < techCount; ++t)
         delete[] bindings[t][0].first;
-    if (slot >= 0)
-        EffectSlots::free(slot);
+    if (slot >= 0) {
+        // The table stays dense: its last entry moves into the freed one, and its owner follows.
+        if (EffectTech* moved = EffectSlots::free(slot))
+            moved->slot = slot;
+    }
     name.clear();
     techCount = 0;
     std::fill(std::begin(techOfPassType), std::end(techOfPassType), -1);
@@ -47,9 +52,4 @@ ID3DXEffect* EffectTech::effectOf(std::uint32_t passType) const
 D3DXHANDLE EffectTech::techniqueOf(std::uint32_t passType) const
 {
     return EffectSlots::at(slot).technique[passType];
-}
-
-void EffectTech::clearShaderCache()
-{
-    ShaderCache::clear(ShaderCache::fileName);
 }

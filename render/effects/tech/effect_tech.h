@@ -11,6 +11,7 @@
 #include "render/effects/compile/effect_define.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class EffectBinding;
@@ -104,12 +105,18 @@ public:
     float getAnnotationFloat(const char* name, std::uint32_t passType) const;
     bool getAnnotationBool(const char* name, std::uint32_t passType) const;
 
+    // The variant was compiled: its slot holds its effects.
+    bool isCompiled() const { return compiled; }
+
     // The pass type of that technique name, PassType::none when none.
     static std::uint32_t passTypeByName(const char* name);
 
-    // The effect pool every compiled effect is created in; null when none.
+    // Creates the effect pool every compiled effect is created in; on failure there is none, with
+    // an "ERROR" line.
     static void createSharedPool();
+    // Releases the pool; there is none afterwards.
     static void releaseSharedPool();
+    // The pool; null when there is none.
     static ID3DXEffectPool* sharedPool();
     // OnLostDevice / OnResetDevice on every effect of every slot.
     static void onLostDeviceAll();
@@ -120,19 +127,22 @@ public:
     // Empties the shader cache file "data\shaders.cache".
     static void clearShaderCache();
 
-    std::string name;
-    std::uint32_t techCount = 0;
-    std::int32_t techOfPassType[PassType::count];
-    std::uint32_t passCount[PassType::count];
-    std::int32_t slot = -1; // entry in the effect slot table, -1 when none
-    std::uint32_t idCount[scopeCount];
-    std::uint32_t ids[scopeCount][maxIdsPerScope];
-    BindingGroup bindings[PassType::count][scopeCount];
-    std::uint32_t curPassType = PassType::none;
-    std::int32_t curPass = -1;
-    bool compiled = false;
+    // Read by the render queue.
+    std::int32_t techOfPassType[PassType::count]; // per pass type: its technique's index, -1 when none
+    std::uint32_t passCount[PassType::count];     // per pass type: its technique's passes
 
 private:
+    // Tests read the variant's own state through this view (tests/render/effects/effect_views.h).
+    friend class EffectTechView;
+
+    // The shader constant tables of one pass: vertex, then pixel shader (null where it has none).
+    struct PassTables {
+        ID3DXConstantTable* vertex;
+        ID3DXConstantTable* pixel;
+    };
+    // The parameters a technique's shaders use, by scope; defined where techniques are set up.
+    struct UsedParameters;
+
     // Makes the technique of the effect the pass type's, with a reference of the slot's own on the
     // effect; false (and nothing changed) when setupTech refuses it.
     bool takeTechnique(std::uint32_t passType, ID3DXEffect* effect, D3DXHANDLE technique);
@@ -140,6 +150,31 @@ private:
     // after an "ERROR" line, before anything is filled, when the technique has more passes or its
     // shaders more parameters of one scope than the variant holds.
     bool setupTech(std::uint32_t passType);
+    // The phases of setupTech.
+    bool holdsPasses(std::uint32_t passType, std::uint32_t passes) const;
+    UsedParameters usedParameters(std::uint32_t passType) const;
+    bool holdsParameters(std::uint32_t passType, const UsedParameters& used) const;
+    void readConstantTables(std::uint32_t passType, std::uint32_t passes);
+    void bindParameters(std::uint32_t passType, const UsedParameters& used, std::uint32_t passes);
+
     ID3DXEffect* effectOf(std::uint32_t passType) const;
     D3DXHANDLE techniqueOf(std::uint32_t passType) const;
+    // The bindings of one scope of the pass type's technique.
+    std::span<const Binding> scopeBindings(std::uint32_t passType, std::uint32_t scope) const;
+    // The tables of the pass begun on the pass type; both null when no pass is begun.
+    PassTables passTables(std::uint32_t passType) const;
+    // Writes `count` floats into the constant of the binding's parameter in each shader of the pass
+    // begun that uses it.
+    void setFloatConstants(const PassTables& tables, const Binding& binding, const float* values,
+                           std::uint32_t count) const;
+
+    std::string name;
+    std::uint32_t techCount = 0;
+    std::int32_t slot = -1; // entry in the effect slot table, -1 when none
+    std::uint32_t idCount[scopeCount];
+    std::uint32_t ids[scopeCount][maxIdsPerScope];
+    BindingGroup bindings[PassType::count][scopeCount];
+    std::uint32_t curPassType = PassType::none;
+    std::int32_t curPass = -1;
+    bool compiled = false;
 };

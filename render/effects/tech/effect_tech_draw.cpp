@@ -1,4 +1,5 @@
-// Beginning and ending techniques and passes, and the "techs/f" statistic of passes begun.
+// Drawing with a variant: beginning and ending its techniques and their passes, the "techs/f"
+// statistic of passes begun, and the techniques' annotations, read by name.
 
 #include "core/debug_stats.h"
 #include "core/log_stream.h"
@@ -7,6 +8,18 @@
 namespace {
 
 std::uint32_t passesBegun = 0;
+
+// The value of the technique's annotation of that name read by `get`; `absent` when it has none (or
+// the annotation does not read as that type).
+template <typename Value, typename Read>
+Value readAnnotation(ID3DXEffect& effect, D3DXHANDLE technique, const char* name, Value absent, Read get)
+{
+    const D3DXHANDLE annotation = effect.GetAnnotationByName(technique, name);
+    Value value = absent;
+    if (annotation && FAILED((effect.*get)(annotation, &value)))
+        value = absent;
+    return value;
+}
 
 } // namespace
 
@@ -57,4 +70,20 @@ void EffectTech::reportFrameStats()
     if (DebugStats::currentPage() != -1)
         DebugStats::addLine("techs/f", static_cast<int>(passesBegun));
     passesBegun = 0;
+}
+
+int EffectTech::getAnnotationInt(const char* name, std::uint32_t passType) const
+{
+    return readAnnotation<INT>(*effectOf(passType), techniqueOf(passType), name, 0, &ID3DXEffect::GetInt);
+}
+
+float EffectTech::getAnnotationFloat(const char* name, std::uint32_t passType) const
+{
+    return readAnnotation<float>(*effectOf(passType), techniqueOf(passType), name, 0.0f, &ID3DXEffect::GetFloat);
+}
+
+bool EffectTech::getAnnotationBool(const char* name, std::uint32_t passType) const
+{
+    return readAnnotation<BOOL>(*effectOf(passType), techniqueOf(passType), name, FALSE, &ID3DXEffect::GetBool) !=
+           FALSE;
 }

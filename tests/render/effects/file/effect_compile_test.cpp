@@ -3,6 +3,7 @@
 
 #include "render/effects/tech/effect_slots.h"
 #include "tests/render/effects/effect_fixture.h"
+#include "tests/render/effects/effect_views.h"
 
 #include <memory>
 
@@ -34,7 +35,7 @@ protected:
 
     ID3DXEffect* effectOf(std::int32_t variant, std::uint32_t passType) const
     {
-        return EffectSlots::at(effect->techs[variant].slot).effect[passType];
+        return EffectTechView(effect->techs[variant]).slotEntry().effect[passType];
     }
 
     Effect* effect = nullptr;
@@ -94,11 +95,11 @@ TEST_F(EffectCompile, StatementsBecomeCombosThatAreCompiledOnceAndShared)
             ++record;
         }
         EXPECT_EQ(record, records.size()) << "one record per compilation";
-        EXPECT_TRUE(effect->techs[v].compiled);
+        EXPECT_TRUE(effect->techs[v].isCompiled());
     }
-    EXPECT_EQ(effect->comboCount, 6);
+    EXPECT_EQ(EffectView(*effect).combos().size(), 6u);
     EXPECT_EQ(d3dx9_test::compilations(), 6u);
-    EXPECT_EQ(effect->combos[0].defineCount, 1u) << "pins go to the list, not into the combo";
+    EXPECT_EQ(EffectView(*effect).combos()[0].defineCount, 1u) << "pins go to the list, not into the combo";
 }
 
 TEST_F(EffectCompile, WithoutCompileTheVariantIsOnlyMade)
@@ -107,8 +108,8 @@ TEST_F(EffectCompile, WithoutCompileTheVariantIsOnlyMade)
     ASSERT_TRUE(effect->compileTech(handle, true) && effect->compileTech(handle = -2, false));
     EXPECT_EQ(handle, 1);
     EXPECT_EQ(d3dx9_test::compilerCreations(), 2u) << "only the first variant's statements";
-    EXPECT_FALSE(effect->techs[1].compiled);
-    EXPECT_EQ(effect->techs[1].techCount, 0u);
+    EXPECT_FALSE(effect->techs[1].isCompiled());
+    EXPECT_EQ(EffectTechView(effect->techs[1]).techCount(), 0u);
 }
 
 TEST_F(EffectCompile, AFailedCompilationFailsTheCallButTheVariantStays)
@@ -118,13 +119,13 @@ TEST_F(EffectCompile, AFailedCompilationFailsTheCallButTheVariantStays)
     EXPECT_FALSE(effect->compileTech(handle, true));
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(effect->variantCount, 1);
-    EXPECT_FALSE(effect->techs[0].compiled);
+    EXPECT_FALSE(effect->techs[0].isCompiled());
     EXPECT_EQ(d3dx9_test::compilerCreations(), 1u) << "the second statement is not tried";
     EXPECT_EQ(log.messages().back(), "Effect: failed to compile fx with: No D3DX error message.");
     EXPECT_TRUE(cacheRecords().empty());
 
     // The failed combo is not kept: a variant of the same inputs compiles again.
-    EXPECT_EQ(effect->comboCount, 0);
+    EXPECT_EQ(EffectView(*effect).combos().size(), 0u);
     handle = ~2; // differs only in ANIMATION_TYPE, which the first statement does not list
     EXPECT_TRUE(effect->compileTech(handle, true));
     EXPECT_EQ(d3dx9_test::compilations(), 2u);

@@ -4,6 +4,7 @@
 #include "platform/win32/path_translation.h"
 #include "tests/render/effects/effect_describe.h"
 #include "tests/render/effects/effect_fixture.h"
+#include "tests/render/effects/effect_views.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ protected:
             EXPECT_TRUE(effect.compileTech(handle, true)) << log.messages().back();
         }
         const int compilations = int(d3dx9_test::compilations() - before);
-        return {compilations, effect.variantTotal * effect.compileCount - compilations};
+        return {compilations, effect.variantTotal * std::int32_t(EffectView(effect).compiles().size()) - compilations};
     }
 };
 
@@ -52,8 +53,8 @@ TEST_F(EffectFiles, LitDeclaresItsSpaceAndCompilesTwelveVariantsAndTwoShadowCast
     EXPECT_EQ(compileAll(*lit), std::make_pair(14, 10));
 
     const std::string text = fileText("lit.lfx");
-    EXPECT_EQ(compilerText(lit->sources[0]), text.substr(text.find("\n\n#define RIGID")));
-    EXPECT_EQ(compilerText(lit->sources[1]), fileText("shadowcast.lfx"));
+    EXPECT_EQ(compilerText(EffectView(*lit).sources()[0]), text.substr(text.find("\n\n#define RIGID")));
+    EXPECT_EQ(compilerText(EffectView(*lit).sources()[1]), fileText("shadowcast.lfx"));
 }
 
 TEST_F(EffectFiles, PlantsShareOneShadowCasterAcrossTheirVariants)
@@ -61,7 +62,7 @@ TEST_F(EffectFiles, PlantsShareOneShadowCasterAcrossTheirVariants)
     Effect* plants = Effect::getEffect("plants+INSTANCING");
     ASSERT_NE(plants, nullptr);
     EXPECT_EQ(plants->variantTotal, 6);
-    EXPECT_EQ(plants->paramCount[FxScopeInstance], 3);
+    EXPECT_EQ(EffectView(*plants).paramCount(FxScopeInstance), 3);
     EXPECT_EQ(compileAll(*plants), std::make_pair(7, 5));
     const std::vector<CacheRecord> records = cacheRecords();
     ASSERT_EQ(records.size(), 7u);
@@ -73,16 +74,17 @@ TEST_F(EffectFiles, PlantsShareOneShadowCasterAcrossTheirVariants)
     grassBlended.values[1] = 1;
     const std::int32_t grass = plants->findVariant(grassBlended);
     ASSERT_GE(grass, 0);
-    const auto compiled = std::find_if(plants->combos, plants->combos + plants->comboCount, [&](const Effect::Combo& c) {
+    const std::span<const Effect::Combo> combos = EffectView(*plants).combos();
+    const auto compiled = std::find_if(combos.begin(), combos.end(), [&](const Effect::Combo& c) {
         return c.owner == &plants->techs[grass] && c.source == 0;
     });
-    ASSERT_NE(compiled, plants->combos + plants->comboCount);
+    ASSERT_NE(compiled, combos.end());
     Defines built;
     for (std::uint32_t i = 0; i < compiled->defineCount; ++i)
         built.emplace_back(compiled->defines[i].flag, compiled->defines[i].code);
     EXPECT_EQ(built, (Defines{{FxFlags::PLANT_TYPE, 2}, {FxFlags::BLENDED, 1}, {FxFlags::AS_PLANT, 1}}));
     // Each combo was compiled once, in the order of the records; the pin joins the sorted list.
-    EXPECT_EQ(records[std::size_t(compiled - plants->combos)].defines,
+    EXPECT_EQ(records[std::size_t(compiled - combos.begin())].defines,
               (Defines{{FxFlags::SIMPLE_MODELS, FxFlags::notSet},
                        {FxFlags::PLANT_TYPE, 2},
                        {FxFlags::AS_PLANT, 1},

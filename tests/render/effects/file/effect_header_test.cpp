@@ -2,6 +2,7 @@
 
 #include "tests/render/effects/effect_describe.h"
 #include "tests/render/effects/effect_fixture.h"
+#include "tests/render/effects/effect_views.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST_F(EffectHeader, DeclaresPinsSlotsDimensionsAndStatements)
         Effect* effect = Effect::getEffect("fx");
         ASSERT_NE(effect, nullptr) << log.messages().back();
         EXPECT_EQ(describe(*effect), row.expected);
-        EXPECT_EQ(compilerText(effect->sources[0]), "// effect source\nfloat4 vAmbient;\n");
+        EXPECT_EQ(compilerText(EffectView(*effect).sources()[0]), "// effect source\nfloat4 vAmbient;\n");
         EXPECT_EQ(effect->index, 0);
         Effect::releaseAll();
     }
@@ -73,10 +74,11 @@ TEST_F(EffectHeader, FurtherSourcesAreWholeFilesUnderTheirOwnName)
     files({{"fx.lfx", lfx("", "", "compile fx (); compile lib ();")}, {"lib.lfx", "// all of it\n"}});
     Effect* effect = Effect::getEffect("fx+INSTANCING");
     ASSERT_NE(effect, nullptr);
-    ASSERT_EQ(effect->sourceCount, 2);
-    EXPECT_EQ(effect->sources[0].name, "fx");
-    EXPECT_EQ(effect->sources[1].name, "lib");
-    EXPECT_EQ(compilerText(effect->sources[1]), "// all of it\n");
+    const std::span<const SDDataChunk> sources = EffectView(*effect).sources();
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[0].name, "fx");
+    EXPECT_EQ(sources[1].name, "lib");
+    EXPECT_EQ(compilerText(sources[1]), "// all of it\n");
 }
 
 // A text of n names separated by blanks.

@@ -4,6 +4,7 @@
 #include "render/effects/file/sd_data_chunk.h"
 #include "tests/render/effects/effect_describe.h"
 #include "tests/render/effects/effect_fixture.h"
+#include "tests/render/effects/effect_views.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +77,10 @@ TEST_F(EffectTable, ReloadingBringsVariantsBackUnderTheirIndexes)
     EXPECT_EQ(effect->variantCount, 2);
     EXPECT_EQ(effect->variants[0].linear, 1u);
     EXPECT_EQ(effect->variants[1].linear, 0u);
-    EXPECT_TRUE(effect->techs[0].compiled);
-    EXPECT_FALSE(effect->techs[1].compiled) << "a variant that was not compiled is only made again";
+    EXPECT_TRUE(effect->techs[0].isCompiled());
+    EXPECT_FALSE(effect->techs[1].isCompiled()) << "a variant that was not compiled is only made again";
     EXPECT_EQ(effect->techs[0].techOfPassType[0], 0) << "the compiled variant has its technique again";
-    EXPECT_EQ(effect->techs[1].techCount, 0u);
+    EXPECT_EQ(EffectTechView(effect->techs[1]).techCount(), 0u);
     const std::vector<CacheRecord> records = cacheRecords();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].defines, (Defines{{FxFlags::SHADER_VERSION, 3}, {FxFlags::QUALITY, 2}}));

@@ -1,6 +1,7 @@
 // The variant space: linear indexes, handles, and instantiating variants on demand.
 
 #include "tests/render/effects/effect_fixture.h"
+#include "tests/render/effects/effect_views.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST_F(EffectVariants, InstantiatedVariantsAreFoundByIndexAndNotMadeTwice)
     std::int32_t handle = ~13;
     ASSERT_TRUE(effect.compileTech(handle, false));
     EXPECT_EQ(handle, 0);
-    EXPECT_EQ(effect.techs[0].name, "fx");
+    EXPECT_EQ(EffectTechView(effect.techs[0]).name(), "fx");
     EXPECT_EQ(effect.findVariant(at({1, 1, 1})), 0);
     EXPECT_EQ(effect.findVariant(at({1, 1, 2})), ~14);
 

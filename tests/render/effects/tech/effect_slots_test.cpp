@@ -2,6 +2,7 @@
 
 #include "render/effects/tech/effect_slots.h"
 #include "render/effects/tech/effect_tech.h"
+#include "tests/render/effects/effect_views.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,10 @@ TEST(EffectSlots, ReleasingAMiddleSlotMovesTheLastOne)
     ASSERT_TRUE(first.init("a"));
     ASSERT_TRUE(middle.init("b"));
     ASSERT_TRUE(last.init("c"));
-    const std::int32_t freed = middle.slot;
+    const std::int32_t freed = EffectTechView(middle).slot();
     middle.release();
-    EXPECT_EQ(middle.slot, -1);
-    EXPECT_EQ(last.slot, freed);
+    EXPECT_EQ(EffectTechView(middle).slot(), -1);
+    EXPECT_EQ(EffectTechView(last).slot(), freed);
     EXPECT_EQ(EffectSlots::at(freed).owner, &last);
     EXPECT_EQ(EffectSlots::count(), before + 2);
 }
@@ -34,8 +35,8 @@ TEST(EffectSlots, AFullTableRefusesAVariant)
     }
     EffectTech refused;
     EXPECT_FALSE(refused.init("refused"));
-    EXPECT_EQ(refused.slot, -1);
-    EXPECT_EQ(refused.name, "");
+    EXPECT_EQ(EffectTechView(refused).slot(), -1);
+    EXPECT_EQ(EffectTechView(refused).name(), "");
     techs.clear();
     EXPECT_TRUE(refused.init("refused"));
 }

@@ -5,6 +5,7 @@
 #include "core/debug_stats.h"
 #include "render/effects/tech/effect_slots.h"
 #include "tests/render/effects/effect_fixture.h"
+#include "tests/render/effects/effect_views.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
 
     ID3DXEffect* effectOf(const EffectTech& tech, std::uint32_t passType) const
     {
-        return EffectSlots::at(tech.slot).effect[passType];
+        return EffectTechView(tech).slotEntry().effect[passType];
     }
 
     // The references held on the effect.
@@ -93,31 +94,31 @@ std::string presence(const D3DXHANDLE (&handles)[EffectTech::maxPasses])
 TEST_F(EffectTechTest, EachTechniqueBindsTheParametersItsShadersUse)
 {
     EffectTech& tech = compiled(lfx("", "", "compile fx ();", boundSource));
-    ASSERT_TRUE(tech.compiled);
-    EXPECT_EQ(tech.techCount, 2u);
+    const EffectTechView view(tech);
+    ASSERT_TRUE(tech.isCompiled());
+    EXPECT_EQ(view.techCount(), 2u);
     EXPECT_EQ(tech.passCount[opaque], 2u);
     EXPECT_EQ(tech.passCount[shadowcast], 1u);
-    const EffectSlot& slot = EffectSlots::at(tech.slot);
+    const EffectSlot& slot = view.slotEntry();
     EXPECT_TRUE(slot.constTables[opaque][0][0] && slot.constTables[opaque][0][1] && slot.constTables[opaque][1][0]);
     EXPECT_EQ(slot.constTables[opaque][1][1], nullptr) << "a pass without pixel shader";
     EXPECT_EQ(slot.constTables[opaque][2][0], nullptr);
 
     // Scopes 0, 1, 2 back to back in one block, each in ascending id; vDiffuse is used by no shader.
-    const EffectTech::BindingGroup* opaqueGroups = tech.bindings[0];
-    EXPECT_EQ(opaqueGroups[0].count, 2u);
-    EXPECT_EQ(opaqueGroups[1].count, 1u);
-    EXPECT_EQ(opaqueGroups[2].count, 1u);
-    EXPECT_EQ(opaqueGroups[1].first, opaqueGroups[0].first + 2);
-    EXPECT_EQ(opaqueGroups[2].first, opaqueGroups[1].first + 1);
-    EXPECT_EQ(tech.bindings[1][0].count + tech.bindings[1][1].count + tech.bindings[1][2].count, 1u);
+    EXPECT_EQ(view.bindings(0, 0).count, 2u);
+    EXPECT_EQ(view.bindings(0, 1).count, 1u);
+    EXPECT_EQ(view.bindings(0, 2).count, 1u);
+    EXPECT_EQ(view.bindings(0, 1).first, view.bindings(0, 0).first + 2);
+    EXPECT_EQ(view.bindings(0, 2).first, view.bindings(0, 1).first + 1);
+    EXPECT_EQ(view.bindings(1, 0).count + view.bindings(1, 1).count + view.bindings(1, 2).count, 1u);
 
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> seen; // per technique and scope
     for (const BindingRow& row : bindingRows) {
         SCOPED_TRACE(std::string(row.parameter) + " in technique " + std::to_string(row.technique));
         const std::uint32_t id = FxParams::idByName(row.parameter);
         const std::uint32_t scope = FxParams::desc(id)->scope;
-        const EffectTech::Binding& binding = tech.bindings[row.technique][scope].first[seen[{row.technique, scope}]++];
-        EXPECT_EQ(tech.ids[scope][binding.idIndex], id);
+        const EffectTech::Binding& binding = view.bindings(row.technique, scope).first[seen[{row.technique, scope}]++];
+        EXPECT_EQ(view.ids(scope)[binding.idIndex], id);
         EXPECT_EQ(binding.handle, effectOf(tech, opaque)->GetParameterByName(nullptr, row.parameter));
         EXPECT_EQ(binding.elements, row.elements);
         EXPECT_EQ(presence(binding.vsConst), row.vs);
@@ -125,8 +126,8 @@ TEST_F(EffectTechTest, EachTechniqueBindsTheParametersItsShadersUse)
         EXPECT_EQ(presence(binding.vsSize), row.vsSize);
     }
     // Ids are listed once per scope, in order of first use over the techniques.
-    EXPECT_EQ(tech.idCount[0], 2u);
-    EXPECT_EQ(tech.ids[0][0], FxParams::idByName("mViewProj"));
+    EXPECT_EQ(view.ids(0).size(), 2u);
+    EXPECT_EQ(view.ids(0)[0], FxParams::idByName("mViewProj"));
 }
 
 TEST_F(EffectTechTest, AConstantTableThatCannotBeHadIsLoggedAndItsConstantsAreNotBound)
@@ -134,13 +135,14 @@ TEST_F(EffectTechTest, AConstantTableThatCannotBeHadIsLoggedAndItsConstantsAreNo
     // The first table fetched is that of the opaque technique's first vertex shader.
     d3dx9_test::failNextCall(d3dx9_test::Call::GetShaderConstantTable, D3DERR_INVALIDCALL);
     EffectTech& tech = compiled(lfx("", "", "compile fx ();", boundSource));
-    ASSERT_TRUE(tech.compiled);
+    const EffectTechView view(tech);
+    ASSERT_TRUE(tech.isCompiled());
     EXPECT_EQ(log.messages().back(), "Effect: no constant table for the vertex shader of fx technique Opaque pass 0");
-    const EffectSlot& slot = EffectSlots::at(tech.slot);
+    const EffectSlot& slot = view.slotEntry();
     EXPECT_EQ(slot.constTables[opaque][0][0], nullptr);
     EXPECT_NE(slot.constTables[opaque][0][1], nullptr);
     const std::uint32_t viewProj = FxParams::idByName("mViewProj");
-    const EffectTech::Binding& binding = tech.bindings[0][FxParams::desc(viewProj)->scope].first[0];
+    const EffectTech::Binding& binding = view.bindings(0, FxParams::desc(viewProj)->scope).first[0];
     EXPECT_EQ(presence(binding.vsConst), "-y-");
 }
 
@@ -198,8 +200,8 @@ TEST_F(EffectTechTest, TechniquesBeyondWhatAVariantHoldsFailTheCompilation)
             EXPECT_EQ(log.messages().back(), row.error);
             EXPECT_EQ(tech.techOfPassType[opaque], -1);
             EXPECT_EQ(effectOf(tech, opaque), nullptr);
-            EXPECT_EQ(tech.techCount, 0u) << "nothing after the refused technique is taken";
-            EXPECT_FALSE(tech.compiled);
+            EXPECT_EQ(EffectTechView(tech).techCount(), 0u) << "nothing after the refused technique is taken";
+            EXPECT_FALSE(tech.isCompiled());
         } else {
             EXPECT_EQ(tech.techOfPassType[opaque], 0);
         }
@@ -210,8 +212,8 @@ TEST_F(EffectTechTest, TechniquesBeyondWhatAVariantHoldsFailTheCompilation)
 TEST_F(EffectTechTest, AnEffectWithoutTechniqueNamesGivesAVariantThatBeginsNothing)
 {
     EffectTech& tech = compiled(lfx("", "", "compile fx ();", "\ntechnique Other { pass P0 {} }\n"));
-    EXPECT_TRUE(tech.compiled);
-    EXPECT_EQ(tech.techCount, 0u);
+    EXPECT_TRUE(tech.isCompiled());
+    EXPECT_EQ(EffectTechView(tech).techCount(), 0u);
     for (std::uint32_t passType = 0; passType < PassType::count; ++passType)
         EXPECT_FALSE(tech.begin(passType)) << passType;
 }
@@ -228,8 +230,8 @@ TEST_F(EffectTechTest, EachPassTypeComesFromTheFirstStatementWhoseEffectHasIt)
     EffectTech& tech = compiled(
         lfx("", "", twoStatements, "\ntechnique Shadowcast { pass P0 {} }\ntechnique Opaque { pass P0 {} }\n"),
         secondSource);
-    ID3DXEffect* first = effect->combos[0].effect;
-    ID3DXEffect* second = effect->combos[1].effect;
+    ID3DXEffect* first = EffectView(*effect).combos()[0].effect;
+    ID3DXEffect* second = EffectView(*effect).combos()[1].effect;
     ASSERT_TRUE(first && second);
     EXPECT_EQ(effectOf(tech, opaque), first);
     EXPECT_EQ(effectOf(tech, shadowcast), first);
@@ -239,7 +241,7 @@ TEST_F(EffectTechTest, EachPassTypeComesFromTheFirstStatementWhoseEffectHasIt)
     EXPECT_EQ(std::vector<std::int32_t>(tech.techOfPassType, tech.techOfPassType + 4),
               (std::vector<std::int32_t>{0, 2, 1, 3}));
     // Every pass type each effect has, whether the variant took it from there or not.
-    EXPECT_EQ(effect->combos[1].passTypeCount, 3u);
+    EXPECT_EQ(EffectView(*effect).combos()[1].passTypeCount, 3u);
     // A reference per pass type taken, and the combo's own.
     EXPECT_EQ(references(first), 3u);
     EXPECT_EQ(references(second), 3u);
@@ -281,9 +283,10 @@ TEST_F(EffectTechTest, SharingTakesEveryPassTypeTheSharedEffectHasWhateverTheOrd
         EffectTech* techs[2] = {};
         for (std::int32_t linear : order)
             techs[linear] = &compiled(fx, shared, linear);
-        ASSERT_EQ(effect->comboCount, 3);
-        const Effect::Combo& sharedCombo = *std::find_if(effect->combos, effect->combos + 3,
-                                                         [](const Effect::Combo& c) { return c.source == 1; });
+        const std::span<const Effect::Combo> combos = EffectView(*effect).combos();
+        ASSERT_EQ(combos.size(), 3u);
+        const Effect::Combo& sharedCombo =
+            *std::find_if(combos.begin(), combos.end(), [](const Effect::Combo& c) { return c.source == 1; });
         EXPECT_EQ(effectOf(*techs[low], opaque), sharedCombo.effect);
         EXPECT_NE(effectOf(*techs[high], opaque), sharedCombo.effect);
         EXPECT_NE(effectOf(*techs[high], opaque), nullptr);

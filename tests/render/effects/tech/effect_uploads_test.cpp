@@ -10,9 +10,9 @@
 #include "render/effects/binding/effect_binding.h"
 #include "render/effects/binding/material.h"
 #include "render/effects/file/effect.h"
-#include "render/effects/tech/effect_slots.h"
 #include "render/shaders/fx_params_test.h"
 #include "tests/render/effects/effect_fixture.h"
+#include "tests/render/effects/effect_views.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ protected:
 
     void SetUp() override { ASSERT_NE(tech, nullptr) << "uploads.lfx did not compile"; }
 
-    ID3DXEffect* opaqueEffect() const { return EffectSlots::at(tech->slot).effect[opaque]; }
+    ID3DXEffect* opaqueEffect() const { return EffectTechView(*tech).slotEntry().effect[opaque]; }
 
     // The effect's calls since the last look.
     std::vector<std::string> newCalls()
@@ -76,7 +76,7 @@ protected:
     // floats.
     std::vector<float> registers(Shader kind, const char* name, std::size_t count, std::uint32_t pass = 0) const
     {
-        ID3DXConstantTable* table = EffectSlots::at(tech->slot).constTables[opaque][pass][kind == Shader::Vertex ? 0 : 1];
+        ID3DXConstantTable* table = EffectTechView(*tech).slotEntry().constTables[opaque][pass][kind == Shader::Vertex ? 0 : 1];
         const D3DXHANDLE constant = table ? table->GetConstantByName(nullptr, name) : nullptr;
         D3DXCONSTANT_DESC desc{};
         UINT descs = 1;
@@ -113,7 +113,7 @@ protected:
 TEST_F(EffectUploads, BeginsOnlyItsPassTypesAndCountsPassesBegun)
 {
     EXPECT_FALSE(tech->begin(shadowcast));
-    EXPECT_EQ(tech->curPassType, PassType::none);
+    EXPECT_EQ(EffectTechView(*tech).curPassType(), PassType::none);
 
     const int page = 0;
     const int group = DebugStats::registerGroup("effect uploads");
@@ -124,16 +124,16 @@ TEST_F(EffectUploads, BeginsOnlyItsPassTypesAndCountsPassesBegun)
 
     newCalls();
     ASSERT_TRUE(tech->begin(opaque));
-    EXPECT_EQ(tech->curPassType, opaque);
+    EXPECT_EQ(EffectTechView(*tech).curPassType(), opaque);
     for (std::uint32_t pass = 0; pass < tech->passCount[opaque]; ++pass) {
         tech->beginPass(pass);
-        EXPECT_EQ(tech->curPass, std::int32_t(pass));
+        EXPECT_EQ(EffectTechView(*tech).curPass(), std::int32_t(pass));
         tech->commitChanges();
         tech->endPass();
-        EXPECT_EQ(tech->curPass, -1);
+        EXPECT_EQ(EffectTechView(*tech).curPass(), -1);
     }
     tech->end();
-    EXPECT_EQ(tech->curPassType, PassType::none);
+    EXPECT_EQ(EffectTechView(*tech).curPassType(), PassType::none);
     EXPECT_EQ(newCalls(), (std::vector<std::string>{"SetTechnique Opaque", "Begin 7", "BeginPass 0", "CommitChanges",
                                                     "EndPass", "BeginPass 1", "CommitChanges", "EndPass", "End"}));
 
@@ -396,7 +396,7 @@ TEST_F(EffectUploads, AnnotationsReadByTypeOrGiveZero)
 
 TEST_F(EffectUploads, BindingsDescribeEachUsedParameter)
 {
-    ASSERT_EQ(tech->techCount, 1u);
+    ASSERT_EQ(EffectTechView(*tech).techCount(), 1u);
     EXPECT_EQ(tech->getBindingCount(0, FxScopeGlobal), 4u);   // mViewProj vAmbient fTime tShadowMap
     EXPECT_EQ(tech->getBindingCount(0, FxScopeMaterial), 4u); // tAlbedo vShakeParams vMatProp vMatProp2
     EXPECT_EQ(tech->getBindingCount(0, FxScopeInstance), 4u); // mWorld vInstData vSepia fAlphaFactor
@@ -414,7 +414,7 @@ TEST_F(EffectUploads, BindingsDescribeEachUsedParameter)
         SCOPED_TRACE(c.name);
         EffectTech::Binding binding{};
         tech->getBinding(binding, 0, FxScopeInstance, c.index);
-        EXPECT_EQ(tech->ids[FxScopeInstance][binding.idIndex], FxParams::idByName(c.name));
+        EXPECT_EQ(EffectTechView(*tech).ids(FxScopeInstance)[binding.idIndex], FxParams::idByName(c.name));
         EXPECT_EQ(binding.elements, c.elements);
         EXPECT_EQ(binding.vsConst[0] != nullptr, c.vertex);
         EXPECT_EQ(binding.psConst[0] != nullptr, c.pixel);

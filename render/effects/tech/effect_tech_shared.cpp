@@ -1,33 +1,16 @@
-// The pass types by name, and what all compiled variants share: the effect pool they are created in
-// and the device's loss and reset.
+// What all compiled variants share: the effect pool their effects are created in, the device's loss
+// and reset of those effects, and the shader cache they are compiled through.
 
 #include "core/log_stream.h"
+#include "render/effects/compile/shader_cache.h"
 #include "render/effects/tech/effect_slots.h"
 #include "render/effects/tech/effect_tech.h"
 
-#include <cstring>
-
 namespace {
-
-constexpr const char* passTypeNames[PassType::count] = {"Opaque", "Transparent", "Shadowcast", "Deffered"};
 
 ID3DXEffectPool* pool = nullptr;
 
 } // namespace
-
-const char* PassType::name(std::uint32_t passType)
-{
-    return passTypeNames[passType];
-}
-
-std::uint32_t EffectTech::passTypeByName(const char* name)
-{
-    for (std::uint32_t t = 0; t < PassType::count; ++t) {
-        if (std::strcmp(passTypeNames[t], name) == 0)
-            return t;
-    }
-    return PassType::none;
-}
 
 void EffectTech::createSharedPool()
 {
@@ -57,4 +40,9 @@ void EffectTech::onLostDeviceAll()
 void EffectTech::onResetDeviceAll()
 {
     EffectSlots::onResetDeviceAll();
+}
+
+void EffectTech::clearShaderCache()
+{
+    ShaderCache::clear(ShaderCache::fileName);
 }
