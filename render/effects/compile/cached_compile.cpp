@@ -4,6 +4,7 @@
 #include "core/log_stream.h"
 #include "d3dapp/framework_globals.h"
 #include "render/effects/compile/effect_include.h"
+#include "render/effects/compile/macro_list.h"
 #include "render/effects/compile/shader_cache.h"
 #include "render/effects/compile/shader_cache_index.h"
 #include "vfs/vfs_manager.h"
@@ -17,39 +18,6 @@ namespace {
 
 constexpr DWORD compileFlags = D3DXSHADER_NO_PRESHADER | D3DXSHADER_PACKMATRIX_ROWMAJOR;
 constexpr std::size_t maxSourceName = 63;
-
-// The macros of a compilation and the texts they point at.
-class MacroList {
-public:
-    MacroList(const EffectDefine* sorted, std::uint32_t count, const char* effectName)
-    {
-        for (std::uint32_t i = 0; i < count; ++i) {
-            D3DXMACRO macro;
-            if (EffectDefine::toMacro(sorted[i], macro))
-                macros.push_back(macro);
-        }
-        const std::string_view name(effectName);
-        for (std::size_t start = name.find('+'); start != std::string_view::npos;) {
-            const std::size_t next = name.find('+', start + 1);
-            const std::string_view token = name.substr(start + 1, next - start - 1);
-            if (!token.empty())
-                tokens.emplace_back(token);
-            start = next;
-        }
-        for (const std::string& token : tokens)
-            macros.push_back({token.c_str(), "true"});
-        macros.push_back({nullptr, nullptr});
-    }
-
-    MacroList(const MacroList&) = delete;
-    MacroList& operator=(const MacroList&) = delete;
-
-    const D3DXMACRO* data() const { return macros.data(); }
-
-private:
-    std::vector<std::string> tokens; // complete before any macro points into it
-    std::vector<D3DXMACRO> macros;
-};
 
 std::string errorText(ID3DXBuffer* errors)
 {

@@ -56,6 +56,8 @@ bool Effect::readPins(Lexer& header, const std::string& fileName)
             pins[pinCount++] = flag->id;
     });
     if (!read) {
+        // "fx" in lower case here and "Fx" everywhere else (headerError): tools that read the log
+        // match both lines as they are, so neither is spelt like the other.
         QEL::logLine("ERROR", "Wrong fx header format in file:", fileName);
         return false;
     }
