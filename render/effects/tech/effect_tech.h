@@ -150,7 +150,9 @@ private:
     // after an "ERROR" line, before anything is filled, when the technique has more passes or its
     // shaders more parameters of one scope than the variant holds.
     bool setupTech(std::uint32_t passType);
-    // The phases of setupTech.
+    // The phases of setupTech. The variant holds the technique's passes and the ids of the
+    // parameters its shaders use (false after an "ERROR" line when not); the constant tables of the
+    // passes go into the slot; one block of bindings is made for the parameters.
     bool holdsPasses(std::uint32_t passType, std::uint32_t passes) const;
     UsedParameters usedParameters(std::uint32_t passType) const;
     bool holdsParameters(std::uint32_t passType, const UsedParameters& used) const;
