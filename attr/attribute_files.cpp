@@ -124,7 +124,7 @@ AttributePtr loadFromDisk(FileLoad& load, const std::string& path, const std::st
 // "res://" paths: the stored bytes of a file of the virtual file system.
 AttributePtr loadResource(FileLoad& load, const std::string& name)
 {
-    const VFS::FileRef file = VFS::VFSManager::getFile(name, VFS::VFSManager::kByName | VFS::VFSManager::kByPath);
+    const VFS::FileRef file = VFS::VFSManager::getFile(name, VFS::VFSManager::kByNameOrPath);
     if (!file || !load.enter(file.get()) || !load.spend(file->getSize()))
         return {};
     const char* data = static_cast<const char*>(file->getData(0, 0));

@@ -6,11 +6,12 @@
 #include "bench/alternating_ratio.h"
 #include "d3dapp/framework_globals.h"
 #include "platform/win32/path_translation.h"
-#include "render/effects/effect.h"
-#include "render/effects/shader_cache.h"
-#include "render/effects/variant_effect.h"
+#include "render/effects/compile/cached_compile.h"
+#include "render/effects/compile/shader_cache.h"
+#include "render/effects/file/effect.h"
 #include "tests/platform/d3d9/runtime_fixture.h"
 #include "tests/platform/win32/temp_folder.h"
+#include "tests/render/effects/effect_views.h"
 #include "vfs/vfs_manager.h"
 
 #include <cstdlib>
@@ -44,7 +45,7 @@ public:
         Effect* lit = Effect::getEffect("lit");
         if (!lit)
             std::abort();
-        source = std::string(lit->sources[0].lexer.RemainingText());
+        source = std::string(EffectView(*lit).sources()[0].lexer.RemainingText());
 
         // Records of other variants of the same size as the wanted one, then the wanted one.
         ID3DXEffect* first = createVariantEffect({source, nullptr}, wanted, 3, "lit", nullptr);

@@ -1,13 +1,23 @@
 # Shared settings for the project's own targets.
 
+# Headers are included by their path from the repository's root ("core/log_stream.h"). The root
+# every target sees is a folder of links to the repository's folders with render/ left out: a
+# stage of the renderer is reached ("render/queue/render_queue.h") only through the include root
+# of its own library (zorvan_render_stage), so that a stage including a later one fails to build.
+set(ZORVAN_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include/root)
+file(MAKE_DIRECTORY ${ZORVAN_INCLUDE_ROOT})
+foreach(dir platform core vfs attr d3dapp options tests bench fuzz)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${ZORVAN_INCLUDE_ROOT}/${dir} SYMBOLIC)
+endforeach()
+
 # Warnings and include root for code written in this project.
 function(zorvan_code target)
     get_target_property(kind ${target} TYPE)
     if(kind STREQUAL "INTERFACE_LIBRARY")
-        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_include_directories(${target} INTERFACE ${ZORVAN_INCLUDE_ROOT})
         return()
     endif()
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${target} PUBLIC ${ZORVAN_INCLUDE_ROOT})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
@@ -26,6 +36,25 @@ function(zorvan_library name)
         target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     endif()
     zorvan_code(${name})
+endfunction()
+
+# One stage of the renderer, the library render_<stage> of the sources in render/<stage>, linked
+# with LIBS (the earlier stages it uses and other libraries); INTERFACE for a stage of headers only:
+# zorvan_render_stage(stage [INTERFACE] SOURCES ... LIBS ...)
+# Its headers, "render/<stage>/...", are found through an include root of its own that only the
+# stage and what links it see.
+function(zorvan_render_stage stage)
+    cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;LIBS" ${ARGN})
+    set(root ${PROJECT_BINARY_DIR}/include/render_${stage})
+    file(MAKE_DIRECTORY ${root}/render)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/render/${stage} ${root}/render/${stage} SYMBOLIC)
+    if(ARG_INTERFACE)
+        zorvan_library(render_${stage} INTERFACE LIBS ${ARG_LIBS})
+        target_include_directories(render_${stage} INTERFACE ${root})
+    else()
+        zorvan_library(render_${stage} STATIC SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+        target_include_directories(render_${stage} PUBLIC ${root})
+    endif()
 endfunction()
 
 # Every executable of the project allocates through the allocator library.

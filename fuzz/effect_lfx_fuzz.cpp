@@ -3,9 +3,9 @@
 // tables or the file's buffer is not.
 
 #include "d3dapp/framework_globals.h"
-#include "render/effects/effect.h"
-#include "render/effects/effect_binding.h"
-#include "render/effects/material.h"
+#include "render/effects/binding/effect_binding.h"
+#include "render/effects/binding/material.h"
+#include "render/effects/file/effect.h"
 #include "tests/platform/d3d9/runtime_fixture.h"
 #include "tests/vfs/memory_archive.h"
 #include "vfs/vfs_manager.h"

@@ -3,8 +3,8 @@
 // and stop where the walk stops. Cutting the bytes back to there and appending a record must leave a
 // file whose walk reaches that record and the end.
 
-#include "render/effects/shader_cache.h"
-#include "render/effects/shader_cache_index.h"
+#include "render/effects/compile/shader_cache.h"
+#include "render/effects/compile/shader_cache_index.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -26,6 +26,8 @@ public:
     // Lookup flags: which index to consult.
     static constexpr std::uint32_t kByName = 1;
     static constexpr std::uint32_t kByPath = 2;
+    // Both indexes, the bare name first: how the engine looks its files up.
+    static constexpr std::uint32_t kByNameOrPath = kByName | kByPath;
 
     VFSManager();
     ~VFSManager() override;

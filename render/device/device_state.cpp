@@ -5,7 +5,6 @@
 #include "platform/d3d9/d3d9.h"
 #include "render/device/device_surfaces.h"
 #include "render/device/reset_callbacks.h"
-#include "render/resources/texture.h"
 
 namespace Render {
 namespace {
@@ -23,9 +22,6 @@ void releaseSurface(IDirect3DSurface9*& surface)
 }
 
 } // namespace
-
-CTexture* const backBufferTarget = reinterpret_cast<CTexture*>(~std::uintptr_t{0});
-CTexture* const currentTarget = &currentTargetTexture;
 
 namespace detail {
 
@@ -131,6 +127,11 @@ std::uint32_t getBackBufferHeight()
 IDirect3DSurface9* getBackBufferSurface()
 {
     return detail::state().backBuffer;
+}
+
+IDirect3DSurface9* getDefaultDepthSurface()
+{
+    return detail::state().defaultDepth;
 }
 
 } // namespace Render

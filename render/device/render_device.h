@@ -1,22 +1,17 @@
 #pragma once
 
 // The renderer's layer over the framework's Direct3D device (g_d3d, g_d3dDevice): the surfaces
-// that depend on the device, the capabilities the renderer needs, targets, viewport, textures,
-// the gamma ramp, and the callbacks run whenever the device state is read again. Everything
-// runs on the device's thread.
+// that depend on the device, the capabilities the renderer needs, depth surfaces sized like render
+// targets, viewport, clearing, the gamma ramp, and the callbacks run whenever the device state is
+// read again. It is the lowest stage of the renderer and knows no texture: the textures, a stage
+// above, set themselves as render targets, depth targets and sampled textures
+// (render/resources/texture_targets.h). Everything runs on the device's thread.
 
 #include "platform/d3d9/d3d9.h"
 
 #include <cstdint>
 
-class CTexture;
-
 namespace Render {
-
-// Targets that are not textures: the back buffer (and, for setDepthFor, the default depth
-// surface), and a depth surface sized like render target 0 (setDepthFor only).
-extern CTexture* const backBufferTarget;
-extern CTexture* const currentTarget;
 
 struct Viewport {
     std::uint32_t x;
@@ -40,16 +35,13 @@ void releaseSurfaces();
 int checkDevice();
 void readCaps();
 
-// Targets and state.
-bool setRenderTarget(CTexture* target, unsigned index);
-bool setDepthFor(CTexture* target);
+// Depth surfaces, viewport and clearing.
 // The table's depth surface of the render target's size, made on first request; null when the
 // table is full or the surface cannot be made. No reference is added for the caller.
 IDirect3DSurface9* depthSurfaceFor(IDirect3DSurface9* renderTarget);
 bool setViewport(const Viewport* viewport);
 // False, with the record zeroed, when the device cannot give its viewport (a pure device).
 bool getViewport(Viewport* viewport);
-HRESULT setTexture(unsigned stage, CTexture* texture);
 HRESULT clear(D3DCOLOR colour, unsigned flags);
 
 // Gamma.
@@ -67,8 +59,10 @@ bool isInstancingSupported();
 bool isDepthTextureSupported();
 std::uint32_t getBackBufferWidth();
 std::uint32_t getBackBufferHeight();
-// The back-buffer surface as read by refreshDeviceState (null before or after), no reference added.
+// The back-buffer and the default depth surface as read by refreshDeviceState (null before or
+// after), no reference added.
 IDirect3DSurface9* getBackBufferSurface();
+IDirect3DSurface9* getDefaultDepthSurface();
 
 // Reset callbacks: at most 64, each once; run in registration order by refreshDeviceState.
 struct ResetCallbackNode;

@@ -4,7 +4,7 @@
 
 #include "d3dapp/framework_globals.h"
 #include "render/device/render_device.h"
-#include "render/effects/effect.h"
+#include "render/effects/file/effect.h"
 #include "render/frame/render_frame.h"
 #include "render/frame/scene_state.h"
 #include "render/geometry/decl_cache.h"

@@ -4,7 +4,7 @@
 #include "core/log_stream.h"
 #include "core/profiler.h"
 #include "d3dapp/framework_globals.h"
-#include "render/effects/effect_tech.h"
+#include "render/effects/tech/effect_tech.h"
 #include "render/frame/render_frame.h"
 #include "render/frame/scene_state.h"
 #include "render/geometry/index_pools.h"

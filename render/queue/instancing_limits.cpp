@@ -2,8 +2,8 @@
 // and pass type, the smallest instance array of the companion's technique; per group, that divided
 // by the array elements one instance of the group's binding occupies.
 
-#include "render/effects/effect_binding.h"
-#include "render/effects/material.h"
+#include "render/effects/binding/effect_binding.h"
+#include "render/effects/binding/material.h"
 #include "render/queue/queue_state.h"
 #include "render/shaders/fx_params.h"
 

@@ -1,8 +1,8 @@
 // Resolving a binding to its technique, the draw call of a geometry, and the immediate draw outside
 // the queue.
 
-#include "render/effects/effect_binding.h"
-#include "render/effects/material.h"
+#include "render/effects/binding/effect_binding.h"
+#include "render/effects/binding/material.h"
 #include "render/geometry/geometry.h"
 #include "render/queue/profile_records.h"
 #include "render/queue/queue_state.h"

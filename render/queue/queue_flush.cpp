@@ -4,8 +4,8 @@
 
 #include "core/cvar_registry.h"
 #include "render/device/render_device.h"
-#include "render/effects/effect_binding.h"
-#include "render/effects/material.h"
+#include "render/effects/binding/effect_binding.h"
+#include "render/effects/binding/material.h"
 #include "render/geometry/geometry.h"
 #include "render/queue/profile_records.h"
 #include "render/queue/queue_state.h"

@@ -8,7 +8,7 @@
 // because it skips the key bits that no entry differs in, which a library sort does not do.
 
 #include "render/common/sort_key.h"
-#include "render/effects/effect_binding.h"
+#include "render/effects/binding/effect_binding.h"
 #include "render/geometry/geometry.h"
 #include "render/queue/queue_state.h"
 

@@ -2,7 +2,7 @@
 
 // The render queue's process-wide state, shared by its source files. Device thread only.
 
-#include "render/effects/effect.h"
+#include "render/effects/file/effect.h"
 #include "render/queue/render_queue.h"
 
 #include <cstddef>

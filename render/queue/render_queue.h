@@ -7,7 +7,7 @@
 // geometry, material and technique are drawn with one instanced call through the effect's
 // "+INSTANCING" companion.
 
-#include "render/queue/render_queue_entry.h"
+#include "render/common/render_queue_entry.h"
 
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 
 #include "d3dapp/framework_globals.h"
 #include "render/device/render_device.h"
+#include "render/resources/texture_targets.h"
 
 namespace {
 

@@ -71,7 +71,7 @@ void CTexture::loadFromFile()
 {
     const std::string scopeName = "Texture load:" + name;
     const LoadProfileScope scope(profileRecord(scopeName, false), scopeName.c_str());
-    const VFS::FileRef file = VFS::VFSManager::getFile(name, VFS::VFSManager::kByName | VFS::VFSManager::kByPath);
+    const VFS::FileRef file = VFS::VFSManager::getFile(name, VFS::VFSManager::kByNameOrPath);
     if (!file) {
         QEL::logLine("ERROR", "Cant find texture in resources: ", name);
         return;

@@ -1,12 +1,12 @@
 // The process-wide values of the global shader flags and their console-variable bindings.
 
 #include "core/cvar.h"
-#include "render/effects/effect.h"
 #include "render/shaders/fx_flags.h"
 
 namespace {
 
 FxFlagState states[FxFlags::count];
+FxFlags::GlobalFlagListener listener = nullptr;
 
 // Writes the flag's value into its bound variable without hearing the write back.
 void rewriteBoundVariable(const FxFlagState& state)
@@ -34,13 +34,19 @@ void init()
 
 void shutdown() {}
 
+void setGlobalFlagListener(GlobalFlagListener newListener)
+{
+    listener = newListener;
+}
+
 void setGlobalFlag(std::uint32_t id, std::uint16_t code)
 {
     FxFlagState* state = globalState(id);
     if (!state || state->code == code)
         return;
     state->code = code;
-    Effect::reloadForFlag(id);
+    if (listener)
+        listener(id);
     if (state->cvar)
         rewriteBoundVariable(*state);
 }

@@ -68,7 +68,13 @@ FxFlagState* globalState(std::uint32_t id);
 void init();
 void shutdown();
 
-// Sets a flag's global value, reloads the effects pinned to it and rewrites its bound variable.
+// Told of every change of a global flag's value, with the flag's id. The effects, a stage above
+// this one, install Effect::reloadForFlag once they hold an effect; until then nobody is told.
+using GlobalFlagListener = void (*)(std::uint32_t id);
+void setGlobalFlagListener(GlobalFlagListener listener);
+
+// Sets a flag's global value, tells the listener (the effects pinned to the flag reload) and
+// rewrites its bound variable.
 void setGlobalFlag(std::uint32_t id, std::uint16_t code);
 // Binds a console variable to a flag and applies its current value at once.
 void bindCVar(std::uint32_t id, CVar* cvar);

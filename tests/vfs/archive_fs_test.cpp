@@ -20,8 +20,6 @@ using archive_test::contentOf;
 using VFS::FileRef;
 using VFS::VFSManager;
 
-constexpr std::uint32_t kBoth = VFSManager::kByName | VFSManager::kByPath;
-
 // A game folder with "Data" in it, made the current directory, so that the
 // folder is mounted by the relative path the game uses.
 class FolderArchive : public ::testing::Test {
@@ -56,12 +54,12 @@ TEST_F(FolderArchive, ListsTheFilesLyingDirectlyInTheFolder)
     for (const auto& [key, files] : paths)
         listed.push_back(files.front()->path);
     EXPECT_EQ(listed, (std::vector<std::string>{"Data\\a.txt", "Data\\b.bin", "Data\\empty.txt"}));
-    EXPECT_EQ(VFSManager::getFile("b.bin", kBoth)->getSize(), 6u);
+    EXPECT_EQ(VFSManager::getFile("b.bin", VFSManager::kByNameOrPath)->getSize(), 6u);
 
-    const FileRef empty = VFSManager::getFile("empty.txt", kBoth);
+    const FileRef empty = VFSManager::getFile("empty.txt", VFSManager::kByNameOrPath);
     EXPECT_EQ(empty->getSize(), 0u);
     EXPECT_EQ(empty->getData(0, 0), nullptr);
-    EXPECT_FALSE(VFSManager::getFile("c.txt", kBoth));
+    EXPECT_FALSE(VFSManager::getFile("c.txt", VFSManager::kByNameOrPath));
 
     ASSERT_TRUE(manager.mount("filesystem", "Empty"));
     EXPECT_EQ(paths.size(), 3u);
@@ -83,14 +81,14 @@ TEST_F(FolderArchive, AnArchiveThatCannotBeAllocatedIsNotMounted)
         velmet_test::ScopedAllocationFailure noMemory(0);
         EXPECT_FALSE(manager.mount("filesystem", "Data"));
     }
-    EXPECT_FALSE(VFSManager::getFile("a.txt", kBoth));
+    EXPECT_FALSE(VFSManager::getFile("a.txt", VFSManager::kByNameOrPath));
     EXPECT_TRUE(manager.mount("filesystem", "Data"));
 }
 
 TEST_F(FolderArchive, ReadsViewsOfTheFileOnDisk)
 {
     ASSERT_TRUE(manager.mount("filesystem", "Data"));
-    const FileRef file = VFSManager::getFile("data\\b.bin", kBoth);
+    const FileRef file = VFSManager::getFile("data\\b.bin", VFSManager::kByNameOrPath);
     EXPECT_EQ(contentOf(*file), "bravo!");
     const void* whole = file->getData(0, 6);
     ASSERT_NE(whole, nullptr);
@@ -119,16 +117,16 @@ TEST_F(FolderArchive, OpensFilesByTheirOwnPath)
     EXPECT_EQ(contentOf(*outside), "charlie");
     EXPECT_FALSE(archive.openFile("Data"));
     EXPECT_FALSE(archive.openFile("Data\\missing.txt"));
-    EXPECT_FALSE(VFSManager::getFile("c.txt", kBoth)) << "opened files are not indexed";
+    EXPECT_FALSE(VFSManager::getFile("c.txt", VFSManager::kByNameOrPath)) << "opened files are not indexed";
 }
 
 TEST_F(FolderArchive, RefreshFindsFilesAddedSinceTheMount)
 {
     ASSERT_TRUE(manager.mount("filesystem", "Data"));
     temp.write("Data/shaders.cache", "cache");
-    EXPECT_FALSE(VFSManager::getFile("data\\shaders.cache", kBoth));
+    EXPECT_FALSE(VFSManager::getFile("data\\shaders.cache", VFSManager::kByNameOrPath));
     ASSERT_TRUE(VFSManager::refreshArchive("Data"));
-    EXPECT_EQ(contentOf(*VFSManager::getFile("data\\shaders.cache", kBoth)), "cache");
+    EXPECT_EQ(contentOf(*VFSManager::getFile("data\\shaders.cache", VFSManager::kByNameOrPath)), "cache");
 }
 
 TEST_F(FolderArchive, LeavesTheCurrentDirectoryAsItWas)
@@ -148,7 +146,7 @@ TEST_F(FolderArchive, LeavesTheCurrentDirectoryAsItWas)
     EXPECT_EQ(currentDirectory(), before);
     ASSERT_TRUE(manager.mount("filesystem", data));
     EXPECT_EQ(currentDirectory(), before);
-    EXPECT_EQ(contentOf(*VFSManager::getFile("a.txt", kBoth)), "alpha");
+    EXPECT_EQ(contentOf(*VFSManager::getFile("a.txt", VFSManager::kByNameOrPath)), "alpha");
 }
 
 TEST_F(FolderArchive, MountAutoTriesFoldersThenEachFormat)
@@ -165,8 +163,8 @@ TEST_F(FolderArchive, MountAutoTriesFoldersThenEachFormat)
     EXPECT_NE(dynamic_cast<VFS::ArchiveFS*>(VFSManager::getArchive("Data").get()), nullptr);
     EXPECT_NE(dynamic_cast<VFS::ArchiveYRA1*>(VFSManager::getArchive("old.yra").get()), nullptr);
     EXPECT_NE(dynamic_cast<VFS::ArchiveYRA2*>(VFSManager::getArchive("new.yra").get()), nullptr);
-    EXPECT_EQ(contentOf(*VFSManager::getFile("one.txt", kBoth)), "1");
-    EXPECT_EQ(contentOf(*VFSManager::getFile("two.txt", kBoth)), "2");
+    EXPECT_EQ(contentOf(*VFSManager::getFile("one.txt", VFSManager::kByNameOrPath)), "1");
+    EXPECT_EQ(contentOf(*VFSManager::getFile("two.txt", VFSManager::kByNameOrPath)), "2");
 }
 
 } // namespace

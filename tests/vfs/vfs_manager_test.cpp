@@ -12,8 +12,6 @@ using memory_archive::archives;
 using VFS::FileRef;
 using VFS::VFSManager;
 
-constexpr std::uint32_t kBoth = VFSManager::kByName | VFSManager::kByPath;
-
 class VFSManagerTest : public ::testing::Test {
 protected:
     VFSManagerTest() { manager.registerType(memory_archive::type("memory", "")); }
@@ -57,33 +55,33 @@ TEST(VFSManagerInstance, TheLatestManagerIsTheInstanceUntilAnyIsDestroyed)
 TEST_F(VFSManagerTest, FindsFilesByBareNameAndByPathWithoutRegardToCase)
 {
     mountArchive("one", {"Data\\Tex\\Stone.DDS", "Data\\shaders.cache"});
-    const FileRef& byName = VFSManager::getFile("stone.dds", kBoth);
+    const FileRef& byName = VFSManager::getFile("stone.dds", VFSManager::kByNameOrPath);
     ASSERT_TRUE(byName);
     EXPECT_EQ(byName->path, "Data\\Tex\\Stone.DDS");
     EXPECT_EQ(byName->name, "Stone.DDS");
-    EXPECT_EQ(VFSManager::getFile("DATA\\TEX\\STONE.DDS", kBoth), byName);
+    EXPECT_EQ(VFSManager::getFile("DATA\\TEX\\STONE.DDS", VFSManager::kByNameOrPath), byName);
 
     // A name holding a separator is no bare name: the path index answers.
-    EXPECT_TRUE(VFSManager::getFile("data\\shaders.cache", kBoth));
+    EXPECT_TRUE(VFSManager::getFile("data\\shaders.cache", VFSManager::kByNameOrPath));
     EXPECT_FALSE(VFSManager::getFile("data\\shaders.cache", VFSManager::kByName));
     EXPECT_FALSE(VFSManager::getFile("shaders.cache", 0));
     // Separators are not folded.
-    EXPECT_FALSE(VFSManager::getFile("data/shaders.cache", kBoth));
+    EXPECT_FALSE(VFSManager::getFile("data/shaders.cache", VFSManager::kByNameOrPath));
 }
 
 TEST_F(VFSManagerTest, AFileWithAPathAlreadyListedIsDropped)
 {
     mountArchive("first", {"Data\\a.txt"});
     mountArchive("second", {"Data\\a.txt"});
-    EXPECT_EQ(contentOf(VFSManager::getLastFile("a.txt", kBoth)), "first");
+    EXPECT_EQ(contentOf(VFSManager::getLastFile("a.txt", VFSManager::kByNameOrPath)), "first");
     EXPECT_EQ(contentOf(VFSManager::getLastFile("data\\a.txt", VFSManager::kByPath)), "first");
 }
 
 TEST_F(VFSManagerTest, PathsDifferingInCaseAreBothListedAndLinkedInOrder)
 {
     mountArchive("one", {"Data\\A.TXT", "Data\\a.txt"});
-    const FileRef& first = VFSManager::getFile("a.txt", kBoth);
-    const FileRef& last = VFSManager::getLastFile("a.txt", kBoth);
+    const FileRef& first = VFSManager::getFile("a.txt", VFSManager::kByNameOrPath);
+    const FileRef& last = VFSManager::getLastFile("a.txt", VFSManager::kByNameOrPath);
     EXPECT_EQ(first->path, "Data\\A.TXT");
     EXPECT_EQ(last->path, "Data\\a.txt");
     EXPECT_EQ(first->next, last.get());
@@ -101,8 +99,8 @@ TEST_F(VFSManagerTest, PathsDifferingInCaseAreBothListedAndLinkedInOrder)
 TEST_F(VFSManagerTest, BytesAbove127AreMatchedExactly)
 {
     mountArchive("one", {"\xC4nd.txt"});
-    EXPECT_TRUE(VFSManager::getFile("\xC4ND.TXT", kBoth));
-    EXPECT_FALSE(VFSManager::getFile("\xE4nd.txt", kBoth));
+    EXPECT_TRUE(VFSManager::getFile("\xC4ND.TXT", VFSManager::kByNameOrPath));
+    EXPECT_FALSE(VFSManager::getFile("\xE4nd.txt", VFSManager::kByNameOrPath));
 }
 
 TEST_F(VFSManagerTest, MountRefusesKnownPathsAndUnknownTypes)
@@ -114,7 +112,7 @@ TEST_F(VFSManagerTest, MountRefusesKnownPathsAndUnknownTypes)
     makeArchive("two", {"b.txt"});
     EXPECT_FALSE(manager.mount("nosuchtype", "two"));
     EXPECT_FALSE(manager.mount("memory", "missing"));
-    EXPECT_FALSE(VFSManager::getFile("b.txt", kBoth));
+    EXPECT_FALSE(VFSManager::getFile("b.txt", VFSManager::kByNameOrPath));
     EXPECT_FALSE(VFSManager::getArchive("two"));
     EXPECT_TRUE(VFSManager::getArchive("one"));
 }
@@ -131,7 +129,7 @@ TEST(VFSManagerTypes, MountAutoTakesTheFirstTypeInNameOrderThatOpens)
     EXPECT_TRUE(fresh.mountAuto("plain"));
     EXPECT_EQ(memory_archive::lastOpenedBy(), "zeta");
     EXPECT_FALSE(fresh.mountAuto("nothing"));
-    EXPECT_TRUE(VFSManager::getFile("y.txt", kBoth));
+    EXPECT_TRUE(VFSManager::getFile("y.txt", VFSManager::kByNameOrPath));
     archives().clear();
 }
 
@@ -147,10 +145,10 @@ TEST_F(VFSManagerTest, RefreshAddsNewFilesOfAMountedArchiveOnly)
     EXPECT_FALSE(VFSManager::refreshArchive("one"));
     mountArchive("one", {"a.txt"});
     archives()["one"].push_back({"b.txt", "one"});
-    EXPECT_FALSE(VFSManager::getFile("b.txt", kBoth));
+    EXPECT_FALSE(VFSManager::getFile("b.txt", VFSManager::kByNameOrPath));
     EXPECT_FALSE(VFSManager::refreshArchive("ONE"));
     EXPECT_TRUE(VFSManager::refreshArchive("one"));
-    EXPECT_TRUE(VFSManager::getFile("b.txt", kBoth));
+    EXPECT_TRUE(VFSManager::getFile("b.txt", VFSManager::kByNameOrPath));
 
     std::list<FileRef> listed;
     ASSERT_TRUE(VFSManager::getFiles("a.txt", listed));
@@ -163,14 +161,14 @@ TEST_F(VFSManagerTest, ExtensionQueriesTakeTheLastFileOfEveryKey)
     mountArchive("two", {"Other\\stone.dds"});
 
     std::list<FileRef> dds{FileRef()};
-    ASSERT_EQ(VFSManager::getFilesByExtension(".dds", dds, kBoth), 2u);
+    ASSERT_EQ(VFSManager::getFilesByExtension(".dds", dds, VFSManager::kByNameOrPath), 2u);
     EXPECT_EQ(dds.front()->path, "Other\\stone.dds");
     EXPECT_EQ(dds.back()->path, "Data\\wood.DDS");
     EXPECT_EQ(VFSManager::getFilesByExtension(".dds", dds, VFSManager::kByPath), 3u);
     EXPECT_EQ(VFSManager::getFilesByExtension(".dds", dds, 0), 0u);
 
     std::map<std::string, std::list<FileRef>> groups;
-    ASSERT_EQ(VFSManager::groupByExtension(groups, kBoth), 3u);
+    ASSERT_EQ(VFSManager::groupByExtension(groups, VFSManager::kByNameOrPath), 3u);
     EXPECT_EQ(groups[".dds"].size(), 2u);
     EXPECT_EQ(groups[""].front()->path, "Data\\notes");
     EXPECT_EQ(groups[".txt"].size(), 1u);
@@ -185,7 +183,7 @@ TEST_F(VFSManagerTest, GetAllFilesTakesTheFirstFileOfEveryBareName)
     for (const auto& [path, file] : all)
         paths.push_back(path);
     EXPECT_EQ(paths, (std::vector<std::string>{"Data\\B.txt", "Data\\a.txt", "keep"}));
-    EXPECT_EQ(VFSManager::getFileMap(kBoth)->size(), 2u);
+    EXPECT_EQ(VFSManager::getFileMap(VFSManager::kByNameOrPath)->size(), 2u);
     EXPECT_EQ(VFSManager::getFileMap(VFSManager::kByPath)->size(), 3u);
     EXPECT_EQ(VFSManager::getFileMap(0), nullptr);
 }
@@ -194,10 +192,10 @@ TEST_F(VFSManagerTest, ClearForgetsEverythingButTheTypes)
 {
     mountArchive("one", {"a.txt"});
     VFSManager::clear();
-    EXPECT_FALSE(VFSManager::getFile("a.txt", kBoth));
+    EXPECT_FALSE(VFSManager::getFile("a.txt", VFSManager::kByNameOrPath));
     EXPECT_FALSE(VFSManager::getArchive("one"));
     EXPECT_TRUE(manager.mount("memory", "one"));
-    EXPECT_TRUE(VFSManager::getFile("a.txt", kBoth));
+    EXPECT_TRUE(VFSManager::getFile("a.txt", VFSManager::kByNameOrPath));
 }
 
 TEST(VFSManagerAbsent, LookupsFindNothing)
@@ -206,14 +204,14 @@ TEST(VFSManagerAbsent, LookupsFindNothing)
     std::list<FileRef> files{FileRef()};
     std::map<std::string, std::list<FileRef>> groups{{"x", {}}};
     std::map<std::string, FileRef> all;
-    EXPECT_FALSE(VFSManager::getFile("a.txt", kBoth));
-    EXPECT_FALSE(VFSManager::getLastFile("a.txt", kBoth));
+    EXPECT_FALSE(VFSManager::getFile("a.txt", VFSManager::kByNameOrPath));
+    EXPECT_FALSE(VFSManager::getLastFile("a.txt", VFSManager::kByNameOrPath));
     EXPECT_FALSE(VFSManager::refreshArchive("one"));
     EXPECT_FALSE(VFSManager::getFiles("a.txt", files));
     EXPECT_FALSE(VFSManager::getArchive("one"));
-    EXPECT_EQ(VFSManager::getFileMap(kBoth), nullptr);
-    EXPECT_EQ(VFSManager::getFilesByExtension(".txt", files, kBoth), 0u);
-    EXPECT_EQ(VFSManager::groupByExtension(groups, kBoth), 0u);
+    EXPECT_EQ(VFSManager::getFileMap(VFSManager::kByNameOrPath), nullptr);
+    EXPECT_EQ(VFSManager::getFilesByExtension(".txt", files, VFSManager::kByNameOrPath), 0u);
+    EXPECT_EQ(VFSManager::groupByExtension(groups, VFSManager::kByNameOrPath), 0u);
     VFSManager::getAllFiles(all);
     VFSManager::clear();
     EXPECT_EQ(files.size(), 1u);

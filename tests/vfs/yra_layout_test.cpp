@@ -17,8 +17,6 @@ using archive_test::contentOf;
 using archive_test::filesOf;
 using VFS::VFSManager;
 
-constexpr std::uint32_t kBoth = VFSManager::kByName | VFSManager::kByPath;
-
 struct LayoutCase {
     const char* what;
     std::map<std::string, std::string> files;
@@ -38,7 +36,7 @@ void checkLayout(VFS::ArchiveInterface& type, const LayoutCase& c)
     VFSManager manager;
     ASSERT_TRUE(manager.mount(type.getTypeName(), folder.path("by-hand")));
     for (const auto& [key, content] : c.files) {
-        const VFS::FileRef& file = VFSManager::getFile(key, kBoth);
+        const VFS::FileRef& file = VFSManager::getFile(key, VFSManager::kByNameOrPath);
         ASSERT_TRUE(file) << key;
         EXPECT_EQ(contentOf(*file), content) << key;
     }

@@ -18,7 +18,6 @@ using archive_test::filesOf;
 using VFS::FileRef;
 using VFS::VFSManager;
 
-constexpr std::uint32_t kBoth = VFSManager::kByName | VFSManager::kByPath;
 constexpr std::uint32_t kGranularity = 65536;
 
 std::string randomBytes(std::size_t size, unsigned seed)
@@ -85,12 +84,12 @@ TEST_P(YRARoundTrip, EmptyFilesEmptyNamesAndEveryNameByte)
     writeAndMount(contents);
     expectAllBack(contents);
 
-    EXPECT_EQ(contentOf(*VFSManager::getFile("stone.dds", kBoth)), "stone");
-    EXPECT_EQ(contentOf(*VFSManager::getFile("DATA\\TEX\\STONE.DDS", kBoth)), "stone");
+    EXPECT_EQ(contentOf(*VFSManager::getFile("stone.dds", VFSManager::kByNameOrPath)), "stone");
+    EXPECT_EQ(contentOf(*VFSManager::getFile("DATA\\TEX\\STONE.DDS", VFSManager::kByNameOrPath)), "stone");
     const FileRef& everyByte = VFSManager::getFile(VFS::File::computeName(everyNameByte()), VFSManager::kByName);
     ASSERT_TRUE(everyByte);
     EXPECT_EQ(everyByte->path, everyNameByte());
-    const FileRef& empty = VFSManager::getFile("EMPTY.BIN", kBoth);
+    const FileRef& empty = VFSManager::getFile("EMPTY.BIN", VFSManager::kByNameOrPath);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->getData(0, 0), nullptr);
 }
@@ -102,7 +101,7 @@ TEST_P(YRARoundTrip, ManyFiles)
         contents["Data\\file" + std::to_string(i) + ".txt"] = randomBytes(i % 40, i);
     writeAndMount(contents);
     expectAllBack(contents);
-    EXPECT_EQ(contentOf(*VFSManager::getFile("file777.txt", kBoth)), contents["Data\\file777.txt"]);
+    EXPECT_EQ(contentOf(*VFSManager::getFile("file777.txt", VFSManager::kByNameOrPath)), contents["Data\\file777.txt"]);
 }
 
 TEST_P(YRARoundTrip, FilesLargerThanTheAllocationGranularity)
@@ -117,7 +116,7 @@ TEST_P(YRARoundTrip, FilesLargerThanTheAllocationGranularity)
 
     // Ranges across a granule boundary, and the range that ends at the end.
     for (const auto& [key, content] : contents) {
-        const FileRef file = VFSManager::getFile(key, kBoth);
+        const FileRef file = VFSManager::getFile(key, VFSManager::kByNameOrPath);
         const auto size = static_cast<std::uint32_t>(content.size());
         const std::uint32_t offset = size > kGranularity ? kGranularity - 3 : 1;
         const void* middle = file->getData(offset, 6);
@@ -134,8 +133,8 @@ TEST_P(YRARoundTrip, FilesLargerThanTheAllocationGranularity)
 TEST_P(YRARoundTrip, FilesOutliveTheirArchiveAndTheManager)
 {
     writeAndMount({{"kept.txt", repetitiveText(5000)}, {"raw.bin", randomBytes(5000, 3)}});
-    const FileRef kept = VFSManager::getFile("kept.txt", kBoth);
-    const FileRef raw = VFSManager::getFile("raw.bin", kBoth);
+    const FileRef kept = VFSManager::getFile("kept.txt", VFSManager::kByNameOrPath);
+    const FileRef raw = VFSManager::getFile("raw.bin", VFSManager::kByNameOrPath);
     VFSManager::clear();
     EXPECT_EQ(contentOf(*kept), repetitiveText(5000));
     EXPECT_EQ(contentOf(*raw), randomBytes(5000, 3));

@@ -2,6 +2,7 @@
 
 #include "render/device/render_device.h"
 #include "render/resources/texture.h"
+#include "render/resources/texture_targets.h"
 #include "tests/render/support/render_fixture.h"
 
 #include <utility>

@@ -5,7 +5,8 @@
 //   pins: A,B | slots: g vAmbient=0 m tAlbedo=1 i mWorld=0 | counts 1/2/1
 //   | dims: QUALITY(low,not_used,high) codes 0:0 2:2 notUsed 1; ... | total 6 | compile fx(QUALITY)
 
-#include "render/effects/effect.h"
+#include "render/effects/file/effect.h"
+#include "tests/render/effects/effect_views.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,10 @@
 
 inline std::string describe(const Effect& effect)
 {
+    const EffectView loaded(effect);
     std::string text = "pins:";
-    for (std::int32_t p = 0; p < effect.pinCount; ++p)
-        text += std::string(p ? "," : " ") + FxFlags::byId(effect.pins[p])->name;
+    for (std::size_t p = 0; p < loaded.pins().size(); ++p)
+        text += std::string(p ? "," : " ") + FxFlags::byId(loaded.pins()[p])->name;
     text += " | slots:";
     const char* scopes[] = {"g", "m", "i"};
     for (std::uint32_t s = 0; s < FxParams::scopeCount; ++s) {
@@ -25,8 +27,8 @@ inline std::string describe(const Effect& effect)
                         std::to_string(effect.paramSlot[s][id]);
         }
     }
-    text += " | counts " + std::to_string(effect.paramCount[0]) + "/" + std::to_string(effect.paramCount[1]) + "/" +
-            std::to_string(effect.paramCount[2]) + " | dims:";
+    text += " | counts " + std::to_string(loaded.paramCount(0)) + "/" + std::to_string(loaded.paramCount(1)) + "/" +
+            std::to_string(loaded.paramCount(2)) + " | dims:";
     for (std::int32_t d = 0; d < effect.dimCount; ++d) {
         const Effect::Dim& dim = effect.dims[d];
         const FxFlagDesc& flag = *FxFlags::byId(dim.flag);
@@ -49,9 +51,8 @@ inline std::string describe(const Effect& effect)
             text += " notUsed " + std::to_string(dim.notUsedPosition);
     }
     text += " | total " + std::to_string(effect.variantTotal);
-    for (std::int32_t c = 0; c < effect.compileCount; ++c) {
-        const Effect::Compile& compile = effect.compiles[c];
-        text += " | compile " + effect.sources[compile.source].name + "(";
+    for (const Effect::Compile& compile : loaded.compiles()) {
+        text += " | compile " + loaded.sources()[compile.source].name + "(";
         for (std::uint32_t f = 0; f < compile.flagCount; ++f)
             text += std::string(f ? "," : "") + FxFlags::byId(compile.flags[f])->name;
         text += ")";

@@ -6,8 +6,8 @@
 
 #include "core/lexer.h"
 #include "platform/d3dx9/d3dx9_test.h"
-#include "render/effects/effect.h"
-#include "render/effects/shader_cache.h"
+#include "render/effects/compile/shader_cache.h"
+#include "render/effects/file/effect.h"
 #include "tests/core/log_capture.h"
 #include "tests/render/support/render_fixture.h"
 #include "tests/vfs/memory_archive.h"

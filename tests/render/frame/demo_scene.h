@@ -4,9 +4,9 @@
 // and their textures, eight small meshes, and a few hundred queued draws, each with its own world
 // matrix. Built on a created device, released before the device goes.
 
-#include "render/effects/effect.h"
-#include "render/effects/effect_binding.h"
-#include "render/effects/material.h"
+#include "render/effects/binding/effect_binding.h"
+#include "render/effects/binding/material.h"
+#include "render/effects/file/effect.h"
 #include "render/geometry/geometry.h"
 #include "render/resources/texture.h"
 

@@ -6,6 +6,7 @@
 #include "render/geometry/vertex_pools.h"
 #include "render/resources/texture.h"
 #include "render/resources/texture_manager.h"
+#include "render/resources/texture_targets.h"
 #include "tests/render/frame/frame_fixture.h"
 
 #include <functional>

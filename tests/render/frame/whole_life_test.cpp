@@ -4,13 +4,13 @@
 #include "core/string_utils.h"
 #include "platform/d3dx9/d3dx9_test.h"
 #include "render/device/render_device.h"
-#include "render/effects/shader_cache.h"
+#include "render/effects/compile/shader_cache.h"
+#include "render/frame/render_frame.h"
 #include "tests/core/log_capture.h"
 #include "tests/d3dapp/framework_fixture.h"
 #include "tests/render/frame/demo_scene.h"
 #include "tests/render/support/cache_records.h"
 #include "tests/render/support/demo_data.h"
-#include "render/frame/render_frame.h"
 
 #include <cstring>
 

@@ -6,9 +6,9 @@
 #include "core/debug_stats.h"
 #include "platform/d3d9/d3d9_test.h"
 #include "platform/d3dx9/d3dx9_test.h"
-#include "render/effects/effect_slots.h"
 #include "render/geometry/index_pools.h"
 #include "render/geometry/vertex_pools.h"
+#include "tests/render/effects/effect_views.h"
 
 namespace queue_testing {
 
@@ -106,7 +106,7 @@ std::vector<d3d9_test::DrawRecord> QueueWorld::takeDraws()
 
 std::vector<std::string> QueueWorld::takeEffectCalls(const EffectTech& tech, std::uint32_t passType)
 {
-    ID3DXEffect* effect = EffectSlots::at(tech.slot).effect[passType];
+    ID3DXEffect* effect = EffectTechView(tech).slotEntry().effect[passType];
     std::vector<std::string> calls = d3dx9_test::effectCalls(effect);
     std::size_t& seen = seenEffectCalls_[effect];
     calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(seen));

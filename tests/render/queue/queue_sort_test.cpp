@@ -1,8 +1,8 @@
 // The flush's sort against a plain comparison sort of the same keys, over entries whose keys differ
 // in few or in many bytes.
 
-#include "render/effects/effect_binding.h"
-#include "render/effects/material.h"
+#include "render/effects/binding/effect_binding.h"
+#include "render/effects/binding/material.h"
 #include "render/geometry/geometry.h"
 #include "render/queue/queue_state.h"
 

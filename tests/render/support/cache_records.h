@@ -2,7 +2,7 @@
 
 // The records of a shader cache file, walked by the sizes their headers give.
 
-#include "render/effects/shader_cache.h"
+#include "render/effects/compile/shader_cache.h"
 
 #include <cstdint>
 #include <cstring>
