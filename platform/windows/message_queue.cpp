@@ -18,9 +18,7 @@ namespace {
 
 constexpr DWORD errorInvalidWindowHandle = 1400;
 
-// A posted message. Keyboard input is posted to a top-level window and goes to the window with
-// the focus as it is when the message is taken off the queue, as typed-ahead keys do: a key
-// typed after a Tab goes where the Tab moved the focus.
+// A posted message; keyboard input from the display is marked, to go to the focus (see delivered).
 struct Posted {
     MSG message;
     bool toFocus = false;
@@ -110,8 +108,9 @@ bool matches(const MSG& message, HWND window, UINT first, UINT last)
     return windowMatches && rangeMatches;
 }
 
-// The message as it is delivered now: keyboard input goes to the focus, when that is the window
-// it was posted to or one of its children, else to that window.
+// The message as it is delivered now: keyboard input goes to the focus as it is when the message
+// is taken, not as it was when the key came, if the focus is the window the input came for or one
+// of its children; else to that window. A key typed after a Tab goes where the Tab moved the focus.
 MSG delivered(const Posted& posted)
 {
     MSG message = posted.message;
