@@ -125,7 +125,7 @@ keys Tab Tab Tab Down Tab space Return
 expected=$(printf '%s' "$shipped" | sed -e 's/"DisplayModeHeight" value="768"/"DisplayModeHeight" value="1024"/' \
     -e 's/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="1280"/' \
     -e 's/"HWCursor" value="false"/"HWCursor" value="true"/')
-[ "$(settings)" == "$expected" ] || { diff <(settings) <(printf '%s' "$expected") >&2; fail "Enter wrote another file"; }
+[ "$(settings)" == "$expected" ] || { diff <(settings) <(printf '%s' "$expected") >&2 || true; fail "Enter wrote another file"; }
 
 # A settings file with every kind of include that would make the load run away, hang or crash:
 # the file itself, ten times over, a cycle of two files, a chain deeper than 8, a device, a FIFO
