@@ -72,9 +72,10 @@ start() {
     launch
 }
 
-# Finds the dialog's window once it is on the screen.
+# Finds the program's dialog once it is on the screen; by the program's id, since the server may
+# not yet have taken the dialog of the program before off the screen.
 dialog_shown() {
-    window=$(xdotool search --onlyvisible --name '^Quorthal$' 2>/dev/null | head -1)
+    window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quorthal$' 2>/dev/null | head -1)
     [ -n "$window" ]
 }
 
