@@ -79,11 +79,25 @@ dialog_shown() {
     [ -n "$window" ]
 }
 
+dialog_shown_or_program_ended() { dialog_shown || program_ended; }
+
 # Starts the program in the game folder as it is and waits until its dialog is on the screen.
 launch() {
     (cd "$work/game" && exec "$program") >"$work/program.log" 2>&1 &
     pid=$!
-    wait_until 60 dialog_shown || fail "no dialog appeared: $(cat "$work/program.log")"
+    wait_until 60 dialog_shown_or_program_ended || true
+    [ -n "$window" ] || { program_state; fail "no dialog appeared, $state: $(cat "$work/program.log")"; }
+}
+
+# Sets state to whether the program still runs or how it ended.
+program_state() {
+    if kill -0 "$pid" 2>/dev/null; then
+        state="the program still runs"
+    else
+        local status=0
+        wait "$pid" || status=$?
+        state="the program ended with status $status"
+    fi
 }
 
 # The dialog is on the screen before the program has drawn it. It is drawn in one go, so once the
