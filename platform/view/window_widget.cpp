@@ -3,9 +3,9 @@
 #include "platform/view/images.h"
 #include "platform/view/virtual_keys.h"
 #include "platform/view/window_geometry.h"
-#include "platform/windows/display.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/window.h"
+#include "platform/windows/window_object.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -45,12 +45,8 @@ void WindowWidget::sync()
 {
     DWORD style = styleOf(window_);
     Qt::WindowFlags flags = flagsFor(style);
-    // New flags hide the window and show it anew, so they are set only when the style asks for
-    // others: windowFlags() holds hints that Qt adds of its own and never equals them.
-    if (flags != requestedFlags_) {
-        requestedFlags_ = flags;
+    if (windowFlags() != flags)
         setWindowFlags(flags);
-    }
     QRect place = placeInParent(window_);
     QRect client = clientInWindow(window_);
     move(place.topLeft());
@@ -97,6 +93,12 @@ void WindowWidget::syncControls()
     }
 }
 
+HWND WindowWidget::keyTarget() const
+{
+    HWND focus = GetFocus();
+    return focus && (focus == window_ || winsys::isDescendant(window_, focus)) ? focus : window_;
+}
+
 void WindowWidget::postKey(UINT message, QKeyEvent* event)
 {
     WPARAM key = virtualKey(event->key());
@@ -104,14 +106,14 @@ void WindowWidget::postKey(UINT message, QKeyEvent* event)
         event->ignore();
         return;
     }
-    winsys::postKeyboardInput(window_, message, key, 0);
+    PostMessageA(keyTarget(), message, key, 0);
 }
 
 void WindowWidget::postCharacters(QKeyEvent* event)
 {
     for (QChar typed : event->text())
         if (typed.isPrint())
-            winsys::postKeyboardInput(window_, WM_CHAR, typed.unicode(), 0);
+            PostMessageA(keyTarget(), WM_CHAR, typed.unicode(), 0);
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event)

@@ -26,14 +26,14 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The window with the focus, when it is this window or one of its controls; else this window.
+    HWND keyTarget() const;
     void postKey(UINT message, QKeyEvent* event);
     // The printable characters a key press typed, as WM_CHAR.
     void postCharacters(QKeyEvent* event);
     void syncControls();
 
     HWND window_;
-    // The flags last set from the window's style; none before the first sync.
-    Qt::WindowFlags requestedFlags_;
     std::map<HWND, ControlWidget*> controls_;
 };
 

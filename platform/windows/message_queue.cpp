@@ -5,7 +5,6 @@
 #include "platform/win32/last_error.h"
 #include "platform/windows/messages.h"
 #include "platform/windows/text.h"
-#include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
 
 #include <array>
@@ -18,14 +17,8 @@ namespace {
 
 constexpr DWORD errorInvalidWindowHandle = 1400;
 
-// A posted message; keyboard input from the display is marked, to go to the focus (see delivered).
-struct Posted {
-    MSG message;
-    bool toFocus = false;
-};
-
 struct Queue {
-    std::deque<Posted> messages;
+    std::deque<MSG> messages;
     bool quitPosted = false;
     int quitCode = 0;
     DWORD time = 0;
@@ -108,27 +101,14 @@ bool matches(const MSG& message, HWND window, UINT first, UINT last)
     return windowMatches && rangeMatches;
 }
 
-// The message as it is delivered now: keyboard input goes to the focus as it is when the message
-// is taken, not as it was when the key came, if the focus is the window the input came for or one
-// of its children; else to that window. A key typed after a Tab goes where the Tab moved the focus.
-MSG delivered(const Posted& posted)
-{
-    MSG message = posted.message;
-    HWND focus = GetFocus();
-    if (posted.toFocus && focus && (focus == message.hwnd || isDescendant(message.hwnd, focus)))
-        message.hwnd = focus;
-    return message;
-}
-
 // Takes the first matching message off the queue (or only looks at it), keeping the key states.
 bool take(MSG* out, HWND window, UINT first, UINT last, bool remove)
 {
     Queue& q = queue();
     for (auto it = q.messages.begin(); it != q.messages.end(); ++it) {
-        MSG message = delivered(*it);
-        if (!matches(message, window, first, last))
+        if (!matches(*it, window, first, last))
             continue;
-        *out = message;
+        *out = *it;
         if (remove) {
             q.messages.erase(it);
             if (out->message == WM_KEYDOWN || out->message == WM_KEYUP)
@@ -145,17 +125,6 @@ bool take(MSG* out, HWND window, UINT first, UINT last, bool remove)
     return false;
 }
 
-BOOL post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool toFocus)
-{
-    if (window && !findWindow(window)) {
-        SetLastError(errorInvalidWindowHandle);
-        return FALSE;
-    }
-    Queue& q = queue();
-    q.messages.push_back(Posted{MSG{window, message, wParam, lParam, ++q.time, {}}, toFocus});
-    return TRUE;
-}
-
 } // namespace
 
 namespace winsys {
@@ -163,11 +132,6 @@ namespace winsys {
 void resetMessageQueue()
 {
     queue() = Queue();
-}
-
-BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return post(window, message, wParam, lParam, true);
 }
 
 } // namespace winsys
@@ -184,7 +148,13 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return post(window, message, wParam, lParam, false);
+    if (window && !findWindow(window)) {
+        SetLastError(errorInvalidWindowHandle);
+        return FALSE;
+    }
+    Queue& q = queue();
+    q.messages.push_back(MSG{window, message, wParam, lParam, ++q.time, {}});
+    return TRUE;
 }
 
 void PostQuitMessage(int exitCode)

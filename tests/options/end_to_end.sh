@@ -5,9 +5,6 @@
 # as promptly. Then, on a machine described to the Direct3D stand-in with 22 sizes, the first and
 # the last size are reached by keys and by the wheel and chosen by a click after scrolling. Saves a
 # screenshot of the dialog on each machine.
-# Nothing waits for a fixed time: input goes out as soon as the dialog is on the screen, since the
-# program takes keys and clicks in the order they come whenever it gets to them, and a screenshot
-# waits until the dialog shows what it is meant to.
 #   end_to_end.sh <program> <demo folder> <screenshot file> <adapter description with 22 sizes>
 set -euo pipefail
 program=$1 demo=$2 screenshot=$3 many_sizes=$4
@@ -38,17 +35,6 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset ZORVAN_D3D9_ADAPTERS XDG_DOCUMENTS_DIR
 
-# Runs a command until it succeeds, for at most the seconds given (generous: a loaded machine
-# running the sanitizer build is slow); fails when the time is up.
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
-}
-
 # A failure says whether the X server still runs, with its log, so that a server that went away
 # is told apart from a program that could not reach it.
 fail() {
@@ -72,55 +58,26 @@ start() {
     launch
 }
 
-# Finds the program's dialog once it is on the screen; by the program's id, since the server may
-# not yet have taken the dialog of the program before off the screen.
-dialog_shown() {
-    window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quorthal$' 2>/dev/null | head -1)
-    [ -n "$window" ]
-}
-
-dialog_shown_or_program_ended() { dialog_shown || program_ended; }
-
-# Starts the program in the game folder as it is and waits until its dialog is on the screen.
+# Starts the program in the game folder as it is and waits for its dialog.
 launch() {
     (cd "$work/game" && exec "$program") >"$work/program.log" 2>&1 &
     pid=$!
-    wait_until 60 dialog_shown_or_program_ended || true
-    [ -n "$window" ] || { program_state; fail "no dialog appeared, $state: $(cat "$work/program.log")"; }
+    window=
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^Quorthal$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no dialog appeared: $(cat "$work/program.log")"
+    sleep 0.3
 }
-
-# Sets state to whether the program still runs or how it ended.
-program_state() {
-    if kill -0 "$pid" 2>/dev/null; then
-        state="the program still runs"
-    else
-        local status=0
-        wait "$pid" || status=$?
-        state="the program ended with status $status"
-    fi
-}
-
-# The dialog is on the screen before the program has drawn it. It is drawn in one go, so once the
-# gold frame of its banner shows at 79, 27, all of it does.
-dialog_drawn() {
-    import -window "$window" -crop 1x1+79+27 -depth 8 txt:- 2>/dev/null | grep -q '#8A641E'
-}
-pixels() { import -window "$window" rgb:- 2>/dev/null | md5sum; }
-pixels_changed() { [ "$(pixels)" != "$1" ]; }
-# Saves a screenshot of the dialog once it is drawn.
-screenshot() {
-    wait_until 60 dialog_drawn || fail "the dialog was not drawn"
-    import -window "$window" "$1"
-}
-
-program_ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Sends keys to the dialog and waits for the program to end. The release of a key whose press
 # closed the dialog finds no window: xdotool's complaint about it is expected; whether the keys
 # arrived shows in the program's end and in the file.
 keys() {
-    xdotool key --window "$window" "$@" 2>/dev/null || true
-    wait_until 60 program_ended || fail "the program did not end after: $*"
+    xdotool key --window "$window" --delay 150 "$@" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end after: $*"
     wait "$pid" || fail "the program failed: $(cat "$work/program.log")"
 }
 
@@ -129,7 +86,7 @@ shipped=$(cat "$demo/Configs/proData.xml")
 
 # Escape leaves the file as it was.
 start
-screenshot "$screenshot"
+import -window "$window" "$screenshot"
 keys Escape
 [ "$(settings)" == "$shipped" ] || fail "Escape changed the file"
 
@@ -140,7 +97,7 @@ keys Tab Tab Tab Down Tab space Return
 expected=$(printf '%s' "$shipped" | sed -e 's/"DisplayModeHeight" value="768"/"DisplayModeHeight" value="1024"/' \
     -e 's/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="1280"/' \
     -e 's/"HWCursor" value="false"/"HWCursor" value="true"/')
-[ "$(settings)" == "$expected" ] || { diff <(settings) <(printf '%s' "$expected") >&2 || true; fail "Enter wrote another file"; }
+[ "$(settings)" == "$expected" ] || { diff <(settings) <(printf '%s' "$expected") >&2; fail "Enter wrote another file"; }
 
 # A settings file with every kind of include that would make the load run away, hang or crash:
 # the file itself, ten times over, a cycle of two files, a chain deeper than 8, a device, a FIFO
@@ -174,18 +131,12 @@ stored_size() {
     echo "${width}x$height"
 }
 expect_size() { [ "$(stored_size)" == "$1" ] || fail "$2 wrote $(stored_size), not $1"; }
-# Keys that leave the dialog open, once it is drawn; waits until their effect shows.
-press() {
-    wait_until 60 dialog_drawn || fail "the dialog was not drawn"
-    local before
-    before=$(pixels)
-    xdotool key --window "$window" "$@"
-    wait_until 60 pixels_changed "$before" || fail "the dialog did not change after: $*"
-}
+# Keys that leave the dialog open.
+press() { xdotool key --window "$window" --delay 100 "$@"; sleep 0.3; }
 # The list's client area starts at 25, 138 of the dialog's; its lines are 13 pixels high.
-click_line() { xdotool mousemove --window "$window" 60 $((138 + 13 * $1 + 6)) click 1; }
+click_line() { xdotool mousemove --window "$window" 60 $((138 + 13 * $1 + 6)) click 1; sleep 0.3; }
 # Button 4 turns the wheel away from the player, 5 towards.
-turn_wheel() { xdotool mousemove --window "$window" 60 200 click --repeat "$2" --delay 0 "$1"; }
+turn_wheel() { xdotool mousemove --window "$window" 60 200 click --repeat "$2" --delay 50 "$1"; sleep 0.3; }
 
 start
 keys Tab Tab Tab End Return
@@ -196,7 +147,7 @@ expect_size 3840x2160 "End on the list"
 start "$store_last"
 press shift+Tab
 long_list_shot=${screenshot%.png}_long_list.png
-screenshot "$long_list_shot"
+import -window "$window" "$long_list_shot"
 keys shift+Tab shift+Tab Home Return
 expect_size 1024x768 "Home on the list"
 

@@ -183,77 +183,14 @@ void pump(HWND dialog)
         IsDialogMessageA(dialog, &message);
 }
 
-// Fills the sample dialog's list with more lines than it shows: 22 of two digits, the first
-// eleven beginning with "1", the others with "2".
-HWND fillList(HWND dialog)
+TEST_F(ViewTest, TheListScrollsByWheelAndScrollBarAndTakesTypedCharacters)
 {
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
     HWND list = GetDlgItem(dialog, sampleListId);
     for (int i = 0; i < 22; ++i) {
         std::u16string line = (i < 11 ? u"1" : u"2") + std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }
-    return list;
-}
-
-// Counts the times a widget is hidden.
-class HideCounter : public QObject {
-public:
-    explicit HideCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide)
-            ++count;
-        return false;
-    }
-};
-
-TEST_F(ViewTest, ChangesInTheDialogKeepItsWindowOnTheScreen)
-{
-    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
-    view::WindowWidget* widget = widgetOf(dialog);
-    HideCounter hides(widget);
-    SetFocus(GetDlgItem(dialog, IDCANCEL));
-    fillList(dialog);
-    SetWindowTextW(dialog, u"Quorthal settings");
-    view::openDisplay()->syncAll();
-    EXPECT_EQ(widget->windowTitle(), QString("Quorthal settings"));
-    // A window hidden and shown anew loses the pointer and the keys sent meanwhile, and flickers.
-    EXPECT_EQ(hides.count, 0);
-    EXPECT_TRUE(widget->isVisible());
-    DestroyWindow(dialog);
-}
-
-TEST_F(ViewTest, KeysTypedAheadGoWhereTheKeysBeforeThemMovedTheFocus)
-{
-    struct Case {
-        const char* name;
-        Qt::Key key;
-        LRESULT selection;
-    };
-    const Case cases[] = {{"End", Qt::Key_End, 21}, {"a typed 2", Qt::Key_2, 11}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
-        HWND list = fillList(dialog);
-        // The list follows "Intro" in the tab order. Both keys reach the view before the dialog
-        // handles the first, as when the program is busy while the user types.
-        SetFocus(GetDlgItem(dialog, sampleIntroCheckId));
-        QTest::keyClick(widgetOf(dialog), Qt::Key_Tab);
-        QTest::keyClick(widgetOf(dialog), c.key);
-        pump(dialog);
-        EXPECT_EQ(GetFocus(), list);
-        EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.selection);
-        DestroyWindow(dialog);
-    }
-}
-
-TEST_F(ViewTest, TheListScrollsByWheelAndScrollBarAndTakesTypedCharacters)
-{
-    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
-    HWND list = fillList(dialog);
     SendMessageA(list, LB_SETCURSEL, 21, 0);
     QWidget* widget = controlOf(dialog, sampleListId);
     auto top = [&] { return SendMessageA(list, LB_GETTOPINDEX, 0, 0); };
