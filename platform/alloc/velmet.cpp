@@ -10,10 +10,21 @@ namespace {
 
 thread_local platform_test::FailurePlan plan;
 
-// The blocks handed out and not yet taken back, and their usable bytes. Relaxed: they are read as
-// a sum, never to order other memory.
+// The blocks handed out and not yet taken back, and their usable bytes, once a test has asked for
+// them: counting costs every allocation and free as much again. Relaxed: they are read as a sum,
+// never to order other memory.
+std::atomic<bool> countingLiveMemory{false};
 std::atomic<long> liveBlockCount{0};
 std::atomic<long> liveByteCount{0};
+
+// Adds a block handed out (+1) or taken back (-1) to the live counts, while they are kept.
+void countLive(void* block, long change)
+{
+    if (!countingLiveMemory.load(std::memory_order_relaxed))
+        return;
+    liveBlockCount.fetch_add(change, std::memory_order_relaxed);
+    liveByteCount.fetch_add(change * static_cast<long>(malloc_usable_size(block)), std::memory_order_relaxed);
+}
 
 } // namespace
 
@@ -23,10 +34,8 @@ extern "C" void* Mem_Alloc(int size)
         return nullptr;
     // A zero-byte request still gets a distinct block, as operator new requires.
     void* block = std::malloc(size == 0 ? 1 : static_cast<std::size_t>(size));
-    if (block != nullptr) {
-        liveBlockCount.fetch_add(1, std::memory_order_relaxed);
-        liveByteCount.fetch_add(static_cast<long>(malloc_usable_size(block)), std::memory_order_relaxed);
-    }
+    if (block != nullptr)
+        countLive(block, 1);
     return block;
 }
 
@@ -34,8 +43,7 @@ extern "C" void Mem_Free(void* block)
 {
     if (block == nullptr)
         return;
-    liveBlockCount.fetch_sub(1, std::memory_order_relaxed);
-    liveByteCount.fetch_sub(static_cast<long>(malloc_usable_size(block)), std::memory_order_relaxed);
+    countLive(block, -1);
     std::free(block);
 }
 
@@ -59,6 +67,11 @@ long failedAllocations()
 long countedAllocations()
 {
     return plan.calls();
+}
+
+void countLiveMemory()
+{
+    countingLiveMemory.store(true, std::memory_order_relaxed);
 }
 
 LiveMemory liveMemory()

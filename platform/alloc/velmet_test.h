@@ -22,7 +22,12 @@ long failedAllocations();
 // Number of allocations the calling thread asked for between failAllocations and stopFailing.
 long countedAllocations();
 
-// The blocks of every thread handed out and not yet freed, and their usable sizes in bytes (at
+// Counts the blocks of every thread from here on, for liveMemory; a process that never asks pays
+// nothing for them. A block handed out before is not counted, and freeing it lowers the counts:
+// compare two readings taken after this call.
+void countLiveMemory();
+
+// The blocks counted since countLiveMemory and not yet freed, and their usable sizes in bytes (at
 // least the sizes asked for).
 struct LiveMemory {
     long blocks;

@@ -49,6 +49,7 @@ TEST(Velmet, NegativeSizeGivesNull)
 
 TEST(Velmet, CountsTheThreadsAllocationsWhileArmedAndEveryLiveBlock)
 {
+    velmet_test::countLiveMemory();
     const velmet_test::LiveMemory before = velmet_test::liveMemory();
     velmet_test::failAllocations(0, 0);
     void* first = Mem_Alloc(100);

@@ -33,6 +33,7 @@ protected:
 
 TEST_F(SceneMemoryTest, AThousandFramesAndTheirResetsHoldLiveMemoryFlat)
 {
+    velmet_test::countLiveMemory();
     ASSERT_TRUE(data.mounted());
     adapters.emplace(framework_testing::runtimeSample("modern_desktop.d3d9"));
     // The test records of the stand-ins would grow with every frame.
