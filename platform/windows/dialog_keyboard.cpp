@@ -4,6 +4,7 @@
 #include "platform/windows/dialog.h"
 
 #include "platform/windows/message_queue.h"
+#include "platform/windows/message_trace.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
 
@@ -48,6 +49,7 @@ BOOL IsDialogMessageA(HWND dialog, MSG* message)
     if (!IsWindow(dialog) || !message || (message->hwnd != dialog && !winsys::isDescendant(dialog, message->hwnd)))
         return FALSE;
     if (message->message == WM_KEYDOWN) {
+        winsys::MessageSourceScope dialogManager(winsys::MessageSource::DialogManager);
         LRESULT wants = SendMessageA(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));
         if (!(wants & DLGC_WANTALLKEYS)) {
             switch (message->wParam) {

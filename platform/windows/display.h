@@ -27,6 +27,11 @@ public:
 void setDisplay(Display* display);
 Display* currentDisplay();
 
+// Queues keyboard input the display got for a top-level window. It goes to the window with the
+// focus as it is when the message is taken off the queue (the window itself when the focus is
+// not in it), so keys typed ahead go where the keys before them moved the focus.
+BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The size of the screen in pixels; 1024 x 768 until a display says otherwise.
 void setScreenSize(int width, int height);
 

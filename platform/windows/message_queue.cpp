@@ -3,8 +3,10 @@
 #include "platform/windows/message_queue.h"
 
 #include "platform/win32/last_error.h"
+#include "platform/windows/message_trace.h"
 #include "platform/windows/messages.h"
 #include "platform/windows/text.h"
+#include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
 
 #include <array>
@@ -17,8 +19,17 @@ namespace {
 
 constexpr DWORD errorInvalidWindowHandle = 1400;
 
+// A posted message and where it came from. Keyboard input from the screen is posted to a
+// top-level window and goes to the window with the focus as it is when the message is taken off
+// the queue, as typed-ahead keys do: a key typed after a Tab goes where the Tab moved the focus.
+struct Posted {
+    MSG message;
+    MessageSource source = MessageSource::Program;
+    bool toFocus = false;
+};
+
 struct Queue {
-    std::deque<MSG> messages;
+    std::deque<Posted> messages;
     bool quitPosted = false;
     int quitCode = 0;
     DWORD time = 0;
@@ -77,7 +88,7 @@ LRESULT callConverted(const Window& window, UINT message, WPARAM wParam, LPARAM 
     return static_cast<LRESULT>(count);
 }
 
-LRESULT send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, bool callerWide)
+LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, bool callerWide)
 {
     Window* window = findWindow(handle);
     if (!window) {
@@ -94,6 +105,15 @@ LRESULT send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, bool calle
     return callConverted<char, char16_t>(*window, message, wParam, lParam);
 }
 
+LRESULT send(std::string_view event, HWND handle, UINT message, WPARAM wParam, LPARAM lParam, bool callerWide)
+{
+    if (!messageTraceOn())
+        return deliver(handle, message, wParam, lParam, callerWide);
+    traceMessage(event, handle, message, wParam, lParam, currentMessageSource());
+    SendDepthScope nested;
+    return deliver(handle, message, wParam, lParam, callerWide);
+}
+
 bool matches(const MSG& message, HWND window, UINT first, UINT last)
 {
     bool windowMatches = !window || message.hwnd == window || isDescendant(window, message.hwnd);
@@ -101,28 +121,60 @@ bool matches(const MSG& message, HWND window, UINT first, UINT last)
     return windowMatches && rangeMatches;
 }
 
+// The message as it is delivered now: keyboard input goes to the focus, when that is the window
+// it was posted to or one of its children, else to that window.
+MSG delivered(const Posted& posted)
+{
+    MSG message = posted.message;
+    HWND focus = GetFocus();
+    if (posted.toFocus && focus && (focus == message.hwnd || isDescendant(message.hwnd, focus)))
+        message.hwnd = focus;
+    return message;
+}
+
 // Takes the first matching message off the queue (or only looks at it), keeping the key states.
 bool take(MSG* out, HWND window, UINT first, UINT last, bool remove)
 {
     Queue& q = queue();
     for (auto it = q.messages.begin(); it != q.messages.end(); ++it) {
-        if (!matches(*it, window, first, last))
+        MSG message = delivered(*it);
+        if (!matches(message, window, first, last))
             continue;
-        *out = *it;
+        *out = message;
         if (remove) {
+            MessageSource source = it->source;
             q.messages.erase(it);
             if (out->message == WM_KEYDOWN || out->message == WM_KEYUP)
                 q.keysDown[out->wParam & 0xFF] = out->message == WM_KEYDOWN;
+            if (messageTraceOn())
+                traceMessage("get", out->hwnd, out->message, out->wParam, out->lParam, source);
         }
         return true;
     }
     if (q.quitPosted) {
         *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, q.time, {}};
-        if (remove)
+        if (remove) {
             q.quitPosted = false;
+            if (messageTraceOn())
+                traceMessage("get", nullptr, WM_QUIT, out->wParam, 0, MessageSource::Program);
+        }
         return true;
     }
     return false;
+}
+
+BOOL post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool toFocus)
+{
+    if (window && !findWindow(window)) {
+        SetLastError(errorInvalidWindowHandle);
+        return FALSE;
+    }
+    Queue& q = queue();
+    MessageSource source = currentMessageSource();
+    if (messageTraceOn())
+        traceMessage("post", window, message, wParam, lParam, source);
+    q.messages.push_back(Posted{MSG{window, message, wParam, lParam, ++q.time, {}}, source, toFocus});
+    return TRUE;
 }
 
 } // namespace
@@ -134,27 +186,26 @@ void resetMessageQueue()
     queue() = Queue();
 }
 
+BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return post(window, message, wParam, lParam, true);
+}
+
 } // namespace winsys
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return send(window, message, wParam, lParam, false);
+    return send("send", window, message, wParam, lParam, false);
 }
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return send(window, message, wParam, lParam, true);
+    return send("send", window, message, wParam, lParam, true);
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (window && !findWindow(window)) {
-        SetLastError(errorInvalidWindowHandle);
-        return FALSE;
-    }
-    Queue& q = queue();
-    q.messages.push_back(MSG{window, message, wParam, lParam, ++q.time, {}});
-    return TRUE;
+    return post(window, message, wParam, lParam, false);
 }
 
 void PostQuitMessage(int exitCode)
@@ -189,7 +240,9 @@ LRESULT DispatchMessageA(const MSG* message)
 {
     if (!message || !message->hwnd)
         return 0;
-    return SendMessageA(message->hwnd, message->message, message->wParam, message->lParam);
+    // Whatever posted the message, handling it is the program's doing.
+    MessageSourceScope program(MessageSource::Program);
+    return send("dispatch", message->hwnd, message->message, message->wParam, message->lParam, false);
 }
 
 SHORT GetKeyState(int key)
