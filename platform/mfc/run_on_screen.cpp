@@ -5,9 +5,8 @@
 
 int AfxRunOnScreen(int& argc, char** argv)
 {
-    if (!view::openScreen(argc, argv))
+    view::Screen screen(argc, argv);
+    if (!screen.isOpen())
         return 1;
-    int code = AfxWinMain();
-    view::closeScreen();
-    return code;
+    return AfxWinMain();
 }

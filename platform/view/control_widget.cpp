@@ -4,6 +4,7 @@
 #include "platform/view/images.h"
 #include "platform/view/window_geometry.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/message_trace.h"
 #include "platform/windows/window.h"
 
 #include <QMouseEvent>
@@ -50,6 +51,7 @@ void ControlWidget::sync()
 
 void ControlWidget::postMouse(UINT message, WPARAM keys, QMouseEvent* event)
 {
+    winsys::MessageSourceScope input(winsys::MessageSource::Input);
     QPoint point = event->position().toPoint() - clientInWindow(control_).topLeft();
     PostMessageA(control_, message, keys, pointParam(point));
 }
@@ -58,6 +60,7 @@ void ControlWidget::postPress(UINT clientMessage, QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !IsWindowEnabled(control_))
         return;
+    winsys::MessageSourceScope input(winsys::MessageSource::Input);
     LPARAM onScreen = pointParam(windowPointOnScreen(control_, event->position().toPoint()));
     LRESULT hit = SendMessageA(control_, WM_NCHITTEST, 0, onScreen);
     if (hit == HTCLIENT)
@@ -91,6 +94,7 @@ void ControlWidget::mouseMoveEvent(QMouseEvent* event)
 
 void ControlWidget::wheelEvent(QWheelEvent* event)
 {
+    winsys::MessageSourceScope input(winsys::MessageSource::Input);
     auto delta = static_cast<WORD>(static_cast<short>(event->angleDelta().y()));
     LPARAM onScreen = pointParam(windowPointOnScreen(control_, event->position().toPoint()));
     PostMessageA(control_, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), onScreen);

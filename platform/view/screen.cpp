@@ -11,22 +11,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace view {
 
 namespace {
-
-struct Screen {
-    std::unique_ptr<QApplication> application;
-    std::unique_ptr<QtDisplay> display;
-};
-
-std::unique_ptr<Screen>& screen()
-{
-    static std::unique_ptr<Screen> instance;
-    return instance;
-}
 
 std::string environment(const char* name)
 {
@@ -52,33 +40,29 @@ std::optional<std::string> missingDisplay()
     return std::nullopt;
 }
 
-bool openScreen(int& argc, char** argv)
+Screen::Screen(int& argc, char** argv)
 {
-    if (screen())
-        return true;
     if (std::optional<std::string> reason = missingDisplay()) {
         std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "program", reason->c_str());
-        return false;
+        return;
     }
-    auto opened = std::make_unique<Screen>();
-    opened->application = std::make_unique<QApplication>(argc, argv);
+    application_ = std::make_unique<QApplication>(argc, argv);
     // Qt sets the C library's locale from the environment; number text that reaches files
     // must keep '.' as its decimal point whatever the user's locale is.
     std::setlocale(LC_NUMERIC, "C");
-    opened->display = std::make_unique<QtDisplay>();
+    display_ = std::make_unique<QtDisplay>();
     if (QScreen* primary = QGuiApplication::primaryScreen())
         winsys::setScreenSize(primary->geometry().width(), primary->geometry().height());
-    winsys::setDisplay(opened->display.get());
-    screen() = std::move(opened);
-    return true;
+    winsys::setDisplay(display_.get());
 }
 
-void closeScreen()
+Screen::~Screen()
 {
-    if (!screen())
-        return;
-    winsys::setDisplay(nullptr);
-    screen().reset();
+    if (display_)
+        winsys::setDisplay(nullptr);
+    // The widgets go before the application they belong to.
+    display_.reset();
+    application_.reset();
 }
 
 } // namespace view

@@ -3,9 +3,10 @@
 #include "platform/view/images.h"
 #include "platform/view/virtual_keys.h"
 #include "platform/view/window_geometry.h"
+#include "platform/windows/display.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/message_trace.h"
 #include "platform/windows/window.h"
-#include "platform/windows/window_object.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -44,31 +45,53 @@ ControlWidget* WindowWidget::controlWidget(HWND control) const
 void WindowWidget::sync()
 {
     DWORD style = styleOf(window_);
-    Qt::WindowFlags flags = flagsFor(style);
-    if (windowFlags() != flags)
-        setWindowFlags(flags);
+    syncFlags(style);
+    // Qt leaves a window alone when it is given the place, size, title and font it has.
     QRect place = placeInParent(window_);
     QRect client = clientInWindow(window_);
     move(place.topLeft());
-    if (flags.testFlag(Qt::MSWindowsFixedSizeDialogHint))
+    if (requestedFlags_.testFlag(Qt::MSWindowsFixedSizeDialogHint))
         setFixedSize(client.size());
     else
         resize(client.size());
     setWindowTitle(windowText(window_));
     setFont(dialogFont(window_));
+    syncIcon();
+    syncControls();
+    bool visible = style & WS_VISIBLE;
+    if (visible && (style & WS_MINIMIZE)) {
+        if (!isMinimized())
+            showMinimized();
+    } else if (visible != isVisible() || (visible && isMinimized())) {
+        if (visible)
+            showNormal();
+        else
+            hide();
+    }
+    update();
+}
+
+void WindowWidget::syncFlags(DWORD style)
+{
+    Qt::WindowFlags flags = flagsFor(style);
+    if (flags == requestedFlags_ && windowFlags() == reportedFlags_)
+        return;
+    // New flags re-create the native window, hidden: done only when they really change.
+    setWindowFlags(flags);
+    requestedFlags_ = flags;
+    reportedFlags_ = windowFlags();
+}
+
+void WindowWidget::syncIcon()
+{
     auto icon = reinterpret_cast<HICON>(SendMessageA(window_, WM_GETICON, ICON_SMALL, 0));
     if (!icon)
         icon = reinterpret_cast<HICON>(SendMessageA(window_, WM_GETICON, ICON_BIG, 0));
+    if (icon == shownIcon_)
+        return;
+    shownIcon_ = icon;
     QImage image = icon ? iconImage(icon) : QImage();
-    if (!image.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(image)));
-    syncControls();
-    bool visible = style & WS_VISIBLE;
-    if (visible && (style & WS_MINIMIZE))
-        showMinimized();
-    else
-        setVisible(visible);
-    update();
+    setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 
 // Widgets for the controls that exist, none for those that are gone; the first control is on
@@ -93,12 +116,6 @@ void WindowWidget::syncControls()
     }
 }
 
-HWND WindowWidget::keyTarget() const
-{
-    HWND focus = GetFocus();
-    return focus && (focus == window_ || winsys::isDescendant(window_, focus)) ? focus : window_;
-}
-
 void WindowWidget::postKey(UINT message, QKeyEvent* event)
 {
     WPARAM key = virtualKey(event->key());
@@ -106,24 +123,26 @@ void WindowWidget::postKey(UINT message, QKeyEvent* event)
         event->ignore();
         return;
     }
-    PostMessageA(keyTarget(), message, key, 0);
+    winsys::postKeyboardInput(window_, message, key, 0);
 }
 
 void WindowWidget::postCharacters(QKeyEvent* event)
 {
     for (QChar typed : event->text())
         if (typed.isPrint())
-            PostMessageA(keyTarget(), WM_CHAR, typed.unicode(), 0);
+            winsys::postKeyboardInput(window_, WM_CHAR, typed.unicode(), 0);
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event)
 {
+    winsys::MessageSourceScope input(winsys::MessageSource::Input);
     postKey(WM_KEYDOWN, event);
     postCharacters(event);
 }
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* event)
 {
+    winsys::MessageSourceScope input(winsys::MessageSource::Input);
     postKey(WM_KEYUP, event);
 }
 
@@ -131,6 +150,7 @@ void WindowWidget::closeEvent(QCloseEvent* event)
 {
     // The window system decides: the close box is a system command to the window.
     event->ignore();
+    winsys::MessageSourceScope input(winsys::MessageSource::Input);
     PostMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 

@@ -14,7 +14,9 @@ public:
     explicit WindowWidget(HWND window);
 
     HWND window() const { return window_; }
-    // Takes place, size, flags, title, icon and the set of controls from the model.
+    // Takes place, size, flags, title, icon and the set of controls from the model, changing
+    // only what changed: the window keeps its native window, shown throughout, and is never
+    // hidden and shown anew (which would flicker and lose the input that came in between).
     void sync();
     // The widget of a control, or null.
     ControlWidget* controlWidget(HWND control) const;
@@ -26,14 +28,20 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // The window with the focus, when it is this window or one of its controls; else this window.
-    HWND keyTarget() const;
+    // Sets the window flags the style asks for, when they are not those in force.
+    void syncFlags(DWORD style);
+    void syncIcon();
     void postKey(UINT message, QKeyEvent* event);
     // The printable characters a key press typed, as WM_CHAR.
     void postCharacters(QKeyEvent* event);
     void syncControls();
 
     HWND window_;
+    // The flags last asked for, and those Qt reported back after adding hints of its own: the
+    // flags are set again only when the style asks for others or Qt's have changed since.
+    Qt::WindowFlags requestedFlags_;
+    Qt::WindowFlags reportedFlags_;
+    HICON shownIcon_ = nullptr;
     std::map<HWND, ControlWidget*> controls_;
 };
 

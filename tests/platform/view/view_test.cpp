@@ -4,6 +4,7 @@
 #include "platform/windows/gdi.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/message_trace.h"
 #include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
@@ -19,9 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace windows_test;
@@ -58,14 +64,17 @@ QWidget* controlOf(HWND dialog, int id)
 
 class ViewTest : public ::testing::Test {
 protected:
+    static inline std::unique_ptr<view::Screen> screen;
+
     static void SetUpTestSuite()
     {
         static int argc = 1;
         static char name[] = "view_tests";
         static char* argv[] = {name, nullptr};
-        ASSERT_TRUE(view::openScreen(argc, argv));
+        screen = std::make_unique<view::Screen>(argc, argv);
+        ASSERT_TRUE(screen->isOpen());
     }
-    static void TearDownTestSuite() { view::closeScreen(); }
+    static void TearDownTestSuite() { screen.reset(); }
 
     void SetUp() override
     {
@@ -183,14 +192,92 @@ void pump(HWND dialog)
         IsDialogMessageA(dialog, &message);
 }
 
-TEST_F(ViewTest, TheListScrollsByWheelAndScrollBarAndTakesTypedCharacters)
+// Fills the sample dialog's list with more lines than it shows: 22 of two digits, the first
+// eleven beginning with "1", the others with "2".
+HWND fillList(HWND dialog)
 {
-    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
     HWND list = GetDlgItem(dialog, sampleListId);
     for (int i = 0; i < 22; ++i) {
         std::u16string line = (i < 11 ? u"1" : u"2") + std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }
+    return list;
+}
+
+// Counts the times a widget is hidden.
+class HideCounter : public QObject {
+public:
+    explicit HideCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(ViewTest, ChangesInTheDialogKeepItsWindowOnTheScreen)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    HWND list = fillList(dialog);
+    view::WindowWidget* widget = widgetOf(dialog);
+    const WId native = widget->winId();
+    HideCounter hides(widget);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a size chosen", [&] { SendMessageA(list, LB_SETCURSEL, 21, 0); }},
+        {"a switch toggled", [&] { QTest::mouseClick(controlOf(dialog, sampleCursorCheckId), Qt::LeftButton, {},
+                                                     QPoint(5, 5)); }},
+        {"the list scrolled", [&] { SendMessageA(list, LB_SETTOPINDEX, 0, 0); }},
+        {"the focus moved", [&] { SetFocus(GetDlgItem(dialog, IDCANCEL)); }},
+        {"the dialog's text changed", [&] { SetWindowTextW(dialog, u"Quorthal settings"); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        pump(dialog);
+        view::openDisplay()->syncAll();
+        // A window hidden and shown anew, or made anew, loses the pointer and the keys sent
+        // meanwhile, and flickers.
+        EXPECT_EQ(hides.count, 0);
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_EQ(widget->winId(), native);
+    }
+    EXPECT_EQ(SendDlgItemMessageA(dialog, sampleCursorCheckId, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(widget->windowTitle(), QString("Quorthal settings"));
+    DestroyWindow(dialog);
+}
+
+TEST_F(ViewTest, KeysTypedAheadGoWhereTheKeysBeforeThemMovedTheFocus)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        LRESULT selection;
+    };
+    const Case cases[] = {{"End", Qt::Key_End, 21}, {"a typed 2", Qt::Key_2, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+        HWND list = fillList(dialog);
+        // The list follows "Intro" in the tab order. Both keys reach the view before the dialog
+        // handles the first, as when the program is busy while the user types.
+        SetFocus(GetDlgItem(dialog, sampleIntroCheckId));
+        QTest::keyClick(widgetOf(dialog), Qt::Key_Tab);
+        QTest::keyClick(widgetOf(dialog), c.key);
+        pump(dialog);
+        EXPECT_EQ(GetFocus(), list);
+        EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.selection);
+        DestroyWindow(dialog);
+    }
+}
+
+TEST_F(ViewTest, TheListScrollsByWheelAndScrollBarAndTakesTypedCharacters)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    HWND list = fillList(dialog);
     SendMessageA(list, LB_SETCURSEL, 21, 0);
     QWidget* widget = controlOf(dialog, sampleListId);
     auto top = [&] { return SendMessageA(list, LB_GETTOPINDEX, 0, 0); };
@@ -232,6 +319,68 @@ TEST_F(ViewTest, TheListScrollsByWheelAndScrollBarAndTakesTypedCharacters)
     pump(dialog);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 11);
     DestroyWindow(dialog);
+}
+
+// One line of the message trace, without its time and indentation.
+struct TraceLine {
+    std::string event;
+    std::string window;
+    std::string message;
+    std::string wParam;
+    std::string lParam;
+    std::string source;
+};
+
+std::vector<TraceLine> readTrace(const std::filesystem::path& file)
+{
+    std::vector<TraceLine> lines;
+    std::ifstream in(file);
+    std::string seconds;
+    TraceLine line;
+    while (in >> seconds >> line.event >> line.window >> line.message >> line.wParam >> line.lParam >> line.source)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string hex(std::uintptr_t value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%#" PRIxPTR, value);
+    return text;
+}
+
+TEST_F(ViewTest, TheMessageTraceFollowsAClickFromTheScreenToTheDialog)
+{
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "view_test_trace.txt";
+    winsys::setMessageTrace(file.c_str());
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    HWND check = GetDlgItem(dialog, sampleCursorCheckId);
+    QTest::mouseClick(controlOf(dialog, sampleCursorCheckId), Qt::LeftButton, {}, QPoint(5, 5));
+    pump(dialog);
+    winsys::setMessageTrace(nullptr);
+    DestroyWindow(dialog);
+
+    const std::string box = hex(reinterpret_cast<std::uintptr_t>(check));
+    const std::string owner = hex(reinterpret_cast<std::uintptr_t>(dialog));
+    const std::string clicked = hex(MAKEWPARAM(sampleCursorCheckId, BN_CLICKED));
+    // The way of the click, in order, among the other lines.
+    const std::vector<std::array<std::string, 4>> way{
+        {"post", box, "WM_LBUTTONDOWN", "input"},  {"post", box, "WM_LBUTTONUP", "input"},
+        {"get", box, "WM_LBUTTONDOWN", "input"},   {"dispatch", box, "WM_LBUTTONDOWN", "program"},
+        {"get", box, "WM_LBUTTONUP", "input"},     {"dispatch", box, "WM_LBUTTONUP", "program"},
+        {"send", owner, "WM_COMMAND", "program"},
+    };
+    std::vector<TraceLine> lines = readTrace(file);
+    auto at = lines.begin();
+    for (const auto& [event, window, message, source] : way) {
+        SCOPED_TRACE(event + " " + message);
+        at = std::find_if(at, lines.end(), [&](const TraceLine& line) {
+            return line.event == event && line.window == window && line.message == message && line.source == source;
+        });
+        ASSERT_NE(at, lines.end());
+    }
+    EXPECT_EQ(at->wParam, clicked);
+    EXPECT_EQ(at->lParam, box);
 }
 
 TEST_F(ViewTest, TheFocusedCheckBoxAndButtonShowTheFocus)
