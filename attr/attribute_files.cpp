@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,15 @@ Candidate openFirstCandidate(const std::string& path, const std::string& extList
     return {};
 }
 
+// True when the compressed stream ended before its end: the file was cut
+// short, and what was read is only part of it.
+bool endsEarly(gzFile file)
+{
+    int code = Z_OK;
+    gzerror(file, &code);
+    return code == Z_BUF_ERROR;
+}
+
 // The whole decompressed content, read up to one byte past limit; false on
 // damaged data. This takes the place of a byte-by-byte pass for the length
 // followed by one read of that length, with the same results: the buffer
@@ -103,22 +113,59 @@ bool readAll(const Candidate& candidate, std::size_t limit, std::string& text)
         const int count = gzread(candidate.file.get(), text.data() + used, wanted);
         if (count <= 0) {
             text.resize(used);
-            return count == 0;
+            return count == 0 && !endsEarly(candidate.file.get());
         }
         used += static_cast<std::size_t>(count);
     }
 }
 
-AttributePtr loadFromDisk(FileLoad& load, const std::string& path, const std::string& extList)
+// Why the file at path, which opened as no candidate, cannot be loaded; empty
+// when it does not exist.
+std::string whyNotOpened(const std::string& path)
 {
+    const std::string hostPath = win32::toHostPath(path);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(hostPath, error);
+    if (!std::filesystem::exists(status))
+        return {};
+    if (std::filesystem::is_directory(status))
+        return "it is a folder, not a file";
+    if (!std::filesystem::is_regular_file(status))
+        return "it is not a regular file";
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(hostPath.c_str(), "rb"));
+    return file || !errno ? "it cannot be opened" : std::generic_category().message(errno);
+}
+
+// Text that is no settings document at all, as a text editor may save it.
+bool startsAsUtf16(const std::string& text)
+{
+    return text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
+}
+
+AttributePtr loadFromDisk(FileLoad& load, const std::string& path, const std::string& extList, std::string* whyNot)
+{
+    auto fail = [whyNot](std::string reason) {
+        if (whyNot)
+            *whyNot = std::move(reason);
+        return AttributePtr();
+    };
     Candidate candidate = openFirstCandidate(path, extList);
-    if (!candidate.file || !load.enter(std::filesystem::path(candidate.hostPath)))
-        return {};
+    if (!candidate.file)
+        return fail(whyNotOpened(path));
+    if (!load.enter(std::filesystem::path(candidate.hostPath)))
+        return fail("it is already being loaded");
     std::string text;
-    if (!readAll(candidate, load.bytesLeft(), text) || !load.spend(text.size()))
-        return {};
+    if (!readAll(candidate, load.bytesLeft(), text)) {
+        int code = Z_OK;
+        return fail(std::string("it cannot be read: ") + gzerror(candidate.file.get(), &code));
+    }
+    if (!load.spend(text.size()))
+        return fail("it holds more text than a load may read");
     candidate.file.reset();
-    return parseAttributes(text.c_str());
+    if (startsAsUtf16(text))
+        return fail("it is UTF-16 text; it must be saved as UTF-8");
+    return parseAttributes(text.c_str(), whyNot);
 }
 
 // "res://" paths: the stored bytes of a file of the virtual file system.
@@ -164,14 +211,16 @@ bool writePlain(const std::string& hostPath, const std::string& text)
 
 } // namespace
 
-AttributePtr loadAttributes(const char* path, const char* extList)
+AttributePtr loadAttributes(const char* path, const char* extList, std::string* whyNot)
 {
     try {
         FileLoad load(path);
         if (std::strncmp(path, "res://", 6) == 0)
             return loadResource(load, path + 6);
-        return loadFromDisk(load, path, extList);
+        return loadFromDisk(load, path, extList, whyNot);
     } catch (...) {
+        if (whyNot)
+            *whyNot = "it could not be loaded";
         return {};
     }
 }

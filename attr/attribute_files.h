@@ -13,7 +13,10 @@ namespace Attr {
 // of extList (extensions without dots, separated by blanks, commas, tabs or
 // line feeds; the empty text means none); only regular files are read. The
 // includes of a load are bounded: see attr/load_chain.h.
-AttributePtr loadAttributes(const char* path, const char* extList);
+// With whyNot, a file that exists but gives no tree says why there (what the
+// system or the XML parser reported, with the line); it is left empty when
+// no candidate file exists, and when the tree loads.
+AttributePtr loadAttributes(const char* path, const char* extList, std::string* whyNot = nullptr);
 AttributePtr loadAttributes(const std::string& path, const std::string& extList);
 
 // Writes the tree of top under path: with compress, the compact document and

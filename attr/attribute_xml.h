@@ -37,8 +37,9 @@ bool writeAttributes(std::ostream& out, const AttributePtr& top);
 // Reading.
 
 // The tree of a zero-terminated document: the first "object" element inside
-// its first element. Null when the text does not parse or holds no such element.
-AttributePtr parseAttributes(const char* text);
+// its first element. Null when the text does not parse or holds no such
+// element; whyNot, when given, then says why (the parser's line and message).
+AttributePtr parseAttributes(const char* text, std::string* whyNot = nullptr);
 
 // The attribute of one element, or null for an element that is no attribute.
 // An "include" element stands for the tree of the file that file= names.

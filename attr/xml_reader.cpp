@@ -42,6 +42,20 @@ const std::string* attributeText(const TiXmlElement& element, const std::string&
     return &cut;
 }
 
+// Where and why a document that failed to parse fails: parsed again, rows and
+// columns tracked this time, which the ordinary parse spares itself.
+std::string parseError(const char* text)
+{
+    TiXmlDocument document;
+    document.SetTabSize(4);
+    document.Parse(text, nullptr, TIXML_ENCODING_LEGACY);
+    // An error of the whole document (an empty one) has no place.
+    if (document.ErrorRow() <= 0)
+        return document.ErrorDesc();
+    return "line " + std::to_string(document.ErrorRow()) + ", column " + std::to_string(document.ErrorCol()) + ": " +
+           document.ErrorDesc();
+}
+
 void readChildren(const TiXmlElement& element, const AttributePtr& object)
 {
     const ObjectRef children(object);
@@ -51,10 +65,15 @@ void readChildren(const TiXmlElement& element, const AttributePtr& object)
 
 } // namespace
 
-AttributePtr parseAttributes(const char* text)
+AttributePtr parseAttributes(const char* text, std::string* whyNot)
 {
+    auto fail = [whyNot](std::string reason) {
+        if (whyNot)
+            *whyNot = std::move(reason);
+        return AttributePtr();
+    };
     if (nestsDeeperThan(text, kMaxNesting))
-        return {};
+        return fail("elements nest deeper than " + std::to_string(kMaxNesting) + " levels");
     TiXmlDocument document;
     // Nodes' rows and columns are never reported: the library need not track them.
     document.SetTabSize(0);
@@ -62,10 +81,10 @@ AttributePtr parseAttributes(const char* text)
     // byte of a name or value is taken as part of a UTF-8 sequence.
     document.Parse(text, nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error())
-        return {};
+        return whyNot ? fail(parseError(text)) : AttributePtr();
     const TiXmlElement* top = document.FirstChildElement();
     const TiXmlElement* object = top ? top->FirstChildElement("object") : nullptr;
-    return object ? readElement(object) : AttributePtr();
+    return object ? readElement(object) : fail("the document holds no attribute object");
 }
 
 AttributePtr readElement(const TiXmlElement* element)

@@ -17,7 +17,7 @@ Attr::AttributeValue<N>& valueOf(const Attr::AttributePtr& attribute)
 
 } // namespace
 
-SettingsFile::SettingsFile(const char* path) : path(path), root(Attr::loadAttributes(path, ""))
+SettingsFile::SettingsFile(const char* path) : path(path), root(Attr::loadAttributes(path, "", &loadFailure))
 {
     if (!root)
         return;
@@ -37,7 +37,7 @@ SettingsFile::~SettingsFile()
 std::optional<std::string> SettingsFile::save()
 {
     if (!root)
-        return std::nullopt;
+        return loadFailure.empty() ? std::nullopt : std::optional("the file could not be read: " + loadFailure);
     errno = 0;
     if (Attr::saveAttributes(path.c_str(), root, false, true))
         return std::nullopt;

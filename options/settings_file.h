@@ -19,10 +19,12 @@ public:
     SettingsFile& operator=(const SettingsFile&) = delete;
 
     // Regenerates the file from the whole tree (formatted, uncompressed).
-    // Nothing is written when no tree was loaded, and that is no failure.
-    // When the file cannot be written, the old one stays whole and the
-    // answer says why (the system's text for the error, "No space left on
-    // device" and the like); otherwise the answer is empty.
+    // Nothing is written when no tree was loaded: that is no failure when
+    // there was no file, but a file that exists and could not be read is
+    // never overwritten, and the answer says why it was not read. When the
+    // file cannot be written, the old one stays whole and the answer says
+    // why (the system's text for the error, "No space left on device" and
+    // the like); otherwise the answer is empty.
     [[nodiscard]] std::optional<std::string> save();
 
     // The settings file's path, in the form it was chosen in.
@@ -56,6 +58,8 @@ private:
     void set(const char* key, Attr::ValuePass<N> value, bool create);
 
     std::string path;
+    // Why the file, which exists, gave no tree; empty when it loaded or does not exist.
+    std::string loadFailure;
     Attr::AttributePtr root;
     Attr::AttributePtr userData;
 };

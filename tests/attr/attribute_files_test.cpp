@@ -5,6 +5,8 @@
 
 #include "vfs/vfs_manager.h"
 
+#include <gmock/gmock.h>
+
 #include <unistd.h>
 
 namespace {
@@ -72,24 +74,52 @@ TEST_F(LoadTest, ACandidateIsCutTo511Bytes)
     EXPECT_EQ(whichFile(Attr::loadAttributes(longPath.c_str(), "")), "cut");
 }
 
-TEST_F(LoadTest, UnreadableFilesGiveNoTree)
+// A file that exists and gives no tree says why; a missing one gives no reason.
+TEST_F(LoadTest, UnreadableFilesGiveNoTreeAndSayWhy)
 {
-    write("empty.xml", "");
-    EXPECT_FALSE(load("empty.xml"));
-    EXPECT_FALSE(load("missing.xml"));
-    EXPECT_FALSE(Attr::loadAttributes("", ""));
+    const std::string whole = document("<integer name=\"Width\" value=\"1024\" />\n<integer name=\"Height\" />");
+    std::u16string wide = u"\xFEFF" + std::u16string(whole.begin(), whole.end());
+    std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
 
+    write("empty.xml", "");
+    write("cut.xml", whole.substr(0, whole.size() - 20));
+    write("utf16.xml", utf16);
+    write("no_object.xml", "<?xml version=\"1.0\" ?><root><integer name=\"Width\" value=\"1\" /></root>");
+    std::filesystem::create_directories(folder.host("folder.xml"));
     writeGzip("damaged.xml", documentNamed("damaged") + std::string(2000, 'x'));
     std::string bytes = read("damaged.xml");
     for (std::size_t i = 20; i < bytes.size() - 10; i += 7)
         bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
     write("damaged.xml", bytes);
-    EXPECT_FALSE(load("damaged.xml"));
-
     writeGzip("truncated.xml", documentNamed("truncated"));
     bytes = read("truncated.xml");
     write("truncated.xml", bytes.substr(0, bytes.size() / 2));
-    EXPECT_FALSE(load("truncated.xml"));
+
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"missing.xml", ""},
+        {"empty.xml", "Error document empty."},
+        {"cut.xml", "line 2, column 10: Error parsing Element."},
+        {"utf16.xml", "it is UTF-16 text; it must be saved as UTF-8"},
+        {"no_object.xml", "the document holds no attribute object"},
+        {"folder.xml", "it is a folder, not a file"},
+        {"damaged.xml", "it cannot be read: "},
+        {"truncated.xml", "it cannot be read: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string whyNot = "unset";
+        EXPECT_FALSE(Attr::loadAttributes(path(c.file).c_str(), "", &whyNot));
+        EXPECT_THAT(whyNot, testing::StartsWith(c.reason));
+        EXPECT_EQ(whyNot.empty(), std::string_view(c.reason).empty());
+    }
+    EXPECT_FALSE(Attr::loadAttributes("", ""));
+    std::string whyNot = "unset";
+    write("whole.xml", whole);
+    EXPECT_TRUE(Attr::loadAttributes(path("whole.xml").c_str(), "", &whyNot));
+    EXPECT_EQ(whyNot, "unset");
 }
 
 class ResourceLoadTest : public AttrFilesTest {

@@ -533,4 +533,48 @@ TEST_F(OptionsFlowTest, AFailedSaveIsShownAndLoggedAndTheDialogStaysOpenUntilASa
     EXPECT_EQ(temp.read(shippedCopy), expected);
 }
 
+// A settings file that exists but cannot be read (cut short, or saved by an editor as UTF-16)
+// is never overwritten; OK says so instead of ending as if the choices were saved.
+TEST_F(OptionsFlowTest, OkOnAnUnreadableFileSaysTheChoicesWereNotSavedAndCancelEndsTheDialog)
+{
+    const std::string shipped = testData("shipped.xml");
+    std::u16string wide = u"\xFEFF" + std::u16string(shipped.begin(), shipped.end());
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut short", shipped.substr(0, shipped.size() / 2), "line 9, column 22: Error parsing Element."},
+        {"UTF-16", std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2),
+         "it is UTF-16 text; it must be saved as UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        temp.write(shippedCopy, c.bytes);
+        std::vector<std::string> boxes;
+        windows_test::answerMessageBoxes([&](HWND, std::string_view text, std::string_view, UINT type) {
+            EXPECT_EQ(type, MB_OK | MB_ICONERROR);
+            boxes.emplace_back(text);
+            return IDOK;
+        });
+        bool openAfterOk = false;
+        EXPECT_EQ(run([&] {
+            toggle(optionsCursorCheckId);
+            pressKey(VK_RETURN);
+            display.then([&] {
+                openAfterOk = IsWindowVisible(dialogWindow());
+                pressKey(VK_ESCAPE);
+            });
+        }),
+                  IDCANCEL);
+        EXPECT_TRUE(openAfterOk);
+        const std::string reason = std::string("the file could not be read: ") + c.reason;
+        EXPECT_EQ(boxes, std::vector<std::string>{"The settings could not be saved.\n\nFile: Configs\\proData.xml\n"
+                                                  "Reason: " + reason});
+        EXPECT_EQ(log.messages(), std::vector<std::string>{"Can't save settings file Configs\\proData.xml: " + reason});
+        EXPECT_EQ(temp.read(shippedCopy), c.bytes);
+    }
+}
+
 } // namespace

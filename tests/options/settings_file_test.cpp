@@ -128,11 +128,13 @@ TEST_F(SettingsFileTest, AMissingOrUnreadableFileGivesDefaultsAndIsNeverWritten)
         EXPECT_EQ(missing.save(), std::nullopt);
         EXPECT_FALSE(exists("proData.xml"));
     }
-    SettingsFile broken = open("<root><object name=\"Top\">");
+    // A file that exists but cannot be read is never written, and saving says why.
+    const std::string cut = settingsWith("<boolean name=\"Intro\" value=\"false\" />").substr(0, 90);
+    SettingsFile broken = open(cut);
     expectValues(broken, kDefaults);
     setAll(broken, kChosen);
-    EXPECT_EQ(broken.save(), std::nullopt);
-    EXPECT_EQ(read("proData.xml"), "<root><object name=\"Top\">");
+    EXPECT_EQ(broken.save(), "the file could not be read: line 1, column 90: Failed to read Element name");
+    EXPECT_EQ(read("proData.xml"), cut);
 }
 
 TEST_F(SettingsFileTest, AFailedSaveSaysWhyAndKeepsTheOldFile)
