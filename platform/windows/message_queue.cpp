@@ -110,6 +110,8 @@ LRESULT send(std::string_view event, HWND handle, UINT message, WPARAM wParam, L
     if (!messageTraceOn())
         return deliver(handle, message, wParam, lParam, callerWide);
     traceMessage(event, handle, message, wParam, lParam, currentMessageSource());
+    // What the window's procedure sends or posts while it handles the message is the program's.
+    MessageSourceScope program(MessageSource::Program);
     SendDepthScope nested;
     return deliver(handle, message, wParam, lParam, callerWide);
 }
@@ -240,7 +242,7 @@ LRESULT DispatchMessageA(const MSG* message)
 {
     if (!message || !message->hwnd)
         return 0;
-    // Whatever posted the message, handling it is the program's doing.
+    // Whatever posted the message, the program's loop dispatches it.
     MessageSourceScope program(MessageSource::Program);
     return send("dispatch", message->hwnd, message->message, message->wParam, message->lParam, false);
 }

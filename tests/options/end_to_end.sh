@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# The options program as a player uses it, on a virtual X server: it starts in a copy of the demo
-# game folder, lists the size the server reports, and keys pressed in it change proData.xml
-# (a size, a box, Enter) or leave it alone (Escape); settings files with runaway includes open it
-# as promptly. Then, on a machine described to the Direct3D stand-in with 22 sizes, the first and
-# the last size are reached by keys and by the wheel and chosen by a click after scrolling. Saves a
-# screenshot of the dialog on each machine.
-#   end_to_end.sh <program> <demo folder> <screenshot file> <adapter description with 22 sizes>
+# The options program as a player uses it, on a virtual X server, by the pointer and by keys: it
+# starts in a copy of the demo game folder and lists the size the server reports; clicks on a size,
+# the switches and OK, or keys, change proData.xml; Escape, Cancel and the close box leave it
+# alone; a settings file that cannot be read is said so and kept. Then, on a machine described to
+# the Direct3D stand-in with 22 sizes, the first and the last size are reached by keys and by the
+# wheel and chosen by a click after scrolling. Every way out of the program ends it with status 0
+# and leaves no Qt object to the exit (a copy of the program with a probe tells). The dialog's
+# window stays on the screen while the player works in it. Saves a screenshot of the dialog on
+# each machine.
+# Nothing waits for a fixed time: each wait is for what the step needs, bounded in time. Input
+# goes out at a player's pace once the dialog is on the screen: the program carries out what
+# arrives while it is busy when it gets to it, in order. A failure says what it saw: the program's
+# exit status, a screenshot of the screen and the last lines of the program's message trace.
+#   end_to_end.sh <program> <program with the exit probe> <close_window> <demo folder>
+#                 <screenshot file> <adapter description with 22 sizes>
 set -euo pipefail
-program=$1 demo=$2 screenshot=$3 many_sizes=$4
+program=$1 probe_program=$2 close_window=$3 demo=$4 screenshot=$5 many_sizes=$6
 work=$(mktemp -d)
 server=
+watcher=
 cleanup() {
+    [ -n "$watcher" ] && kill "$watcher" 2>/dev/null || true
     [ -n "$server" ] && kill "$server" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -34,13 +44,56 @@ export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset ZORVAN_D3D9_ADAPTERS XDG_DOCUMENTS_DIR
+export ZORVAN_TRACE_MESSAGES="$work/messages.txt"
 
-# A failure says whether the X server still runs, with its log, so that a server that went away
-# is told apart from a program that could not reach it.
+# The longest wait for the program: generous, since a loaded machine running the sanitizer build
+# is slow, and short enough that a hang fails the test within a minute.
+patience=50
+
+# Runs a command until it succeeds, for at most the seconds given; fails when the time is up.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Sets state to whether the program still runs or how it ended.
+program_state() {
+    if ! program_ended; then
+        state="the program still runs"
+    else
+        local status=0
+        wait "$pid" 2>/dev/null || status=$?
+        state="the program ended with status $status"
+    fi
+}
+
+# A failure says what the program did, shows the screen and the program's last messages, and
+# whether the X server still runs (with its log when it does not).
 fail() {
     echo "FAIL: $*" >&2
-    if kill -0 "$server" 2>/dev/null; then echo "the X server on :$number still runs" >&2
-    else echo "the X server on :$number has ended; its log:" >&2; cat "$work/xvfb.log" >&2; fi
+    if [ -n "${pid:-}" ]; then
+        program_state
+        echo "$state; its output:" >&2
+        cat "$work/program.log" >&2 || true
+    fi
+    if kill -0 "$server" 2>/dev/null; then
+        echo "the X server on :$number still runs" >&2
+        local shot=${screenshot%.png}_failure.png
+        import -window root "$shot" 2>/dev/null && echo "the screen at the failure: $shot" >&2
+    else
+        echo "the X server on :$number has ended; its log:" >&2
+        cat "$work/xvfb.log" >&2
+    fi
+    if [ -s "$ZORVAN_TRACE_MESSAGES" ]; then
+        echo "the program's last messages:" >&2
+        tail -n 40 "$ZORVAN_TRACE_MESSAGES" >&2
+    fi
     exit 1
 }
 
@@ -50,54 +103,132 @@ fresh_game() {
     cp -r "$demo" "$work/game"
 }
 
+settings() { cat "$work/game/Configs/proData.xml"; }
+shipped=$(cat "$demo/Configs/proData.xml")
+
+# Finds the program's dialog, by the program's id: the server may still show the dialog of the
+# program before, which may even have had the same window id.
+dialog_shown() {
+    window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quorthal$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ]
+}
+# Finds a message box of the program: a visible window of it other than the dialog.
+message_box_shown() {
+    box=$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "${window:-none}" | head -1 || true)
+    [ -n "$box" ]
+}
+message_box_gone() { ! message_box_shown; }
+dialog_shown_or_program_ended() { dialog_shown || program_ended; }
+
+# The dialog is on the screen before the program has drawn it. It is drawn in one go, so once the
+# gold frame of its banner shows at 79, 27, all of it does.
+dialog_drawn() {
+    import -window "$window" -crop 1x1+79+27 -depth 8 txt:- 2>/dev/null | grep -q '#8A641E'
+}
+
+# Counts the times the dialog's window leaves the screen, from when it is first found; the end
+# of the program takes it off once.
+watch_dialog() {
+    [ -n "$watcher" ] && kill "$watcher" 2>/dev/null || true
+    watcher=
+    : >"$work/window_events.txt"
+    [ -n "$window" ] || return 0
+    xev -id "$window" -event structure >"$work/window_events.txt" 2>/dev/null &
+    watcher=$!
+}
+unmaps() { grep -c '^UnmapNotify' "$work/window_events.txt" || true; }
+
+# Starts the program (or the one given) in the game folder as it is and waits until its dialog
+# is on the screen.
+launch() {
+    local run=${1:-$program}
+    : >"$ZORVAN_TRACE_MESSAGES"
+    (cd "$work/game" && exec "$run") >"$work/program.log" 2>&1 &
+    pid=$!
+    window=
+    wait_until "$patience" dialog_shown_or_program_ended || true
+    [ -n "$window" ] || fail "no dialog appeared"
+    watch_dialog
+}
+
 # Starts the program in a fresh copy of the demo folder, its settings first edited by the sed
-# script given, if any, and waits for its dialog.
+# script given, if any.
 start() {
     fresh_game
     [ $# -eq 0 ] || sed -i -e "$1" "$work/game/Configs/proData.xml"
     launch
 }
 
-# Starts the program in the game folder as it is and waits for its dialog.
-launch() {
-    (cd "$work/game" && exec "$program") >"$work/program.log" 2>&1 &
-    pid=$!
-    window=
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^Quorthal$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no dialog appeared: $(cat "$work/program.log")"
-    sleep 0.3
+# Waits for the program to end with status 0, its window having stayed on the screen until then.
+ends_well() {
+    wait_until "$patience" program_ended || fail "the program did not end after: $1"
+    local status=0
+    wait "$pid" || status=$?
+    ((status == 0)) || fail "the program ended with status $status after: $1"
+    pid=
+    local gone
+    gone=$(unmaps)
+    ((gone <= 1)) || fail "the dialog left the screen $gone times during: $1"
 }
 
-# Sends keys to the dialog and waits for the program to end. The release of a key whose press
-# closed the dialog finds no window: xdotool's complaint about it is expected; whether the keys
-# arrived shows in the program's end and in the file.
+# Keys typed into a window, as the keyboard types them: the window is given the input focus and
+# the keys go through the server's input. Keys sent to the window itself would be released there
+# too, and the release of a key whose press closed the window would find no window: the key would
+# stay down in the server, which repeats it into whatever window comes next.
+type_into() {
+    local target=$1
+    shift
+    xdotool windowfocus --sync "$target" key --delay 80 "$@" 2>/dev/null || true
+}
+press() { type_into "$window" "$@"; }
 keys() {
-    xdotool key --window "$window" --delay 150 "$@" 2>/dev/null || true
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end after: $*"
-    wait "$pid" || fail "the program failed: $(cat "$work/program.log")"
+    press "$@"
+    ends_well "$*"
 }
 
-settings() { cat "$work/game/Configs/proData.xml"; }
-shipped=$(cat "$demo/Configs/proData.xml")
+# Places in the dialog's client area (its window, as Qt shows it): the list's lines from 25, 138,
+# 13 pixels high; the three switches; OK and Cancel.
+line_at() { echo "60 $((138 + 13 * $1 + 6))"; }
+cursor_box="160 145" sound_box="160 166" intro_box="160 189" ok_button="313 333" cancel_button="232 333"
+# Clicks at the places given, a player's short pause apart.
+click() {
+    local actions=()
+    for place in "$@"; do actions+=(mousemove --window "$window" $place click 1 sleep 0.15); done
+    xdotool "${actions[@]}" 2>/dev/null || true
+}
+# Turns the wheel over the list by notches: button 4 away from the player, 5 towards.
+turn_wheel() { xdotool mousemove --window "$window" 60 200 click --repeat "$2" --delay 60 "$1" sleep 0.15; }
+
+expected_after() { printf '%s' "$shipped" | sed -e "$@"; }
+expect_file() { [ "$(settings)" == "$1" ] || { diff <(settings) <(printf '%s' "$1") >&2 || true; fail "$2 wrote another file"; }; }
+chosen_1280='s/"DisplayModeHeight" value="768"/"DisplayModeHeight" value="1024"/;'
+chosen_1280+='s/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="1280"/'
 
 # Escape leaves the file as it was.
 start
+wait_until "$patience" dialog_drawn || fail "the dialog was not drawn"
 import -window "$window" "$screenshot"
 keys Escape
-[ "$(settings)" == "$shipped" ] || fail "Escape changed the file"
+expect_file "$shipped" "Escape"
 
-# The list holds the one size the server reports; select it (the stored 1024 x 768 is not
-# offered), tick "Hardware cursor" and press Enter. Tab order: OK, Cancel, Intro, the list, ...
+# The list holds the one size the server reports: a click on it (the stored 1024 x 768 is not
+# offered), on both switches that are off or on, and on OK.
+start
+click "$(line_at 0)" "$cursor_box" "$intro_box" "$ok_button"
+ends_well "clicks on a size, two switches and OK"
+expect_file "$(expected_after "$chosen_1280" -e 's/"HWCursor" value="false"/"HWCursor" value="true"/' \
+    -e 's/"Intro" value="true"/"Intro" value="false"/')" "Clicks on a size, two switches and OK"
+
+# The same by keys, typed ahead. Tab order: OK, Cancel, Intro, the list, the two other switches.
 start
 keys Tab Tab Tab Down Tab space Return
-expected=$(printf '%s' "$shipped" | sed -e 's/"DisplayModeHeight" value="768"/"DisplayModeHeight" value="1024"/' \
-    -e 's/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="1280"/' \
-    -e 's/"HWCursor" value="false"/"HWCursor" value="true"/')
-[ "$(settings)" == "$expected" ] || { diff <(settings) <(printf '%s' "$expected") >&2; fail "Enter wrote another file"; }
+expect_file "$(expected_after "$chosen_1280" -e 's/"HWCursor" value="false"/"HWCursor" value="true"/')" "Keys"
+
+# Clicks that change everything, then Cancel: nothing is written.
+start
+click "$(line_at 0)" "$cursor_box" "$sound_box" "$intro_box" "$cancel_button"
+ends_well "clicks, then Cancel"
+expect_file "$shipped" "Cancel"
 
 # A settings file with every kind of include that would make the load run away, hang or crash:
 # the file itself, ten times over, a cycle of two files, a chain deeper than 8, a device, a FIFO
@@ -118,7 +249,68 @@ printf '%s%s%s%s' "${text%%"$top"*}" "$top" "$includes" "${text#*"$top"}" >"$con
 written=$(settings)
 launch
 keys Escape
-[ "$(settings)" == "$written" ] || fail "Escape changed the file with runaway includes"
+expect_file "$written" "Escape with runaway includes"
+
+# Settings files that cannot be read, cut short or saved by a text editor as UTF-16: OK shows a
+# message box that says the choices were not saved, the dialog stays open, and Cancel ends the
+# program. The file keeps its bytes.
+printf '%s' "$shipped" | head -c 300 >"$work/cut.xml"
+{ printf '\xFF\xFE'; printf '%s' "$shipped" | iconv -f UTF-8 -t UTF-16LE; } >"$work/utf16.xml"
+for kind in cut utf16; do
+    fresh_game
+    cp "$work/$kind.xml" "$work/game/Configs/proData.xml"
+    launch
+    click "$cursor_box" "$ok_button"
+    wait_until "$patience" message_box_shown || fail "OK on the $kind file showed no message"
+    [ "$kind" == cut ] && import -window "$box" "${screenshot%.png}_unreadable.png"
+    type_into "$box" Return
+    wait_until "$patience" message_box_gone || fail "the message on the $kind file did not go"
+    program_ended && fail "OK on the $kind file ended the program"
+    click "$cancel_button"
+    ends_well "OK, the message and Cancel on the $kind file"
+    cmp -s "$work/$kind.xml" "$work/game/Configs/proData.xml" || fail "the $kind file was changed"
+done
+
+# Every way out ends the program with status 0, and no Qt object outlives main. The copy with
+# the probe ends with status 70 when one does.
+fresh_game
+launch "$probe_program"
+click "$ok_button"
+ends_well "OK"
+launch "$probe_program"
+click "$cancel_button"
+ends_well "Cancel"
+launch "$probe_program"
+keys Escape
+launch "$probe_program"
+"$close_window" "$window"
+ends_well "the close box"
+# A save that fails (a folder, not empty, stands where the new text is written first), its
+# message, then Cancel.
+mkdir -p "$work/game/Configs/proData.xml.tmp/blocker"
+launch "$probe_program"
+click "$ok_button"
+wait_until "$patience" message_box_shown || fail "a failed save showed no message"
+type_into "$box" Return
+wait_until "$patience" message_box_gone || fail "the message of the failed save did not go"
+click "$cancel_button"
+ends_well "a failed save, its message and Cancel"
+rm -rf "$work/game/Configs/proData.xml.tmp"
+# A start whose Direct3D runtime fails: the framework's fatal message, then the end.
+printf 'runtime unavailable\n' >"$work/no_runtime.d3d9"
+(cd "$work/game" && ZORVAN_D3D9_ADAPTERS="$work/no_runtime.d3d9" exec "$probe_program") >"$work/program.log" 2>&1 &
+pid=$!
+window=
+watch_dialog
+wait_until "$patience" message_box_shown || fail "a start without Direct3D showed no message"
+type_into "$box" Return
+ends_well "a start without Direct3D"
+# A start without a display says so and ends with status 1.
+status=0
+(cd "$work/game" && env -u DISPLAY "$probe_program") >"$work/program.log" 2>&1 || status=$?
+((status == 1)) && grep -q "no display" "$work/program.log" ||
+    fail "a start without a display ended with status $status: $(cat "$work/program.log")"
+expect_file "$shipped" "The ways out"
 
 # The machine with 22 sizes; the demo stores the first, 1024 x 768.
 export ZORVAN_D3D9_ADAPTERS=$many_sizes
@@ -131,21 +323,20 @@ stored_size() {
     echo "${width}x$height"
 }
 expect_size() { [ "$(stored_size)" == "$1" ] || fail "$2 wrote $(stored_size), not $1"; }
-# Keys that leave the dialog open.
-press() { xdotool key --window "$window" --delay 100 "$@"; sleep 0.3; }
-# The list's client area starts at 25, 138 of the dialog's; its lines are 13 pixels high.
-click_line() { xdotool mousemove --window "$window" 60 $((138 + 13 * $1 + 6)) click 1; sleep 0.3; }
-# Button 4 turns the wheel away from the player, 5 towards.
-turn_wheel() { xdotool mousemove --window "$window" 60 200 click --repeat "$2" --delay 50 "$1"; sleep 0.3; }
 
 start
 keys Tab Tab Tab End Return
 expect_size 3840x2160 "End on the list"
 
 # The stored last size is shown at the bottom, the thumb at the end of the track; Shift+Tab
-# from OK puts the focus on "Hardware sound acceleration".
+# from OK puts the focus on "Hardware sound acceleration", which shows it.
+pixels() { import -window "$window" rgb:- 2>/dev/null | md5sum; }
+pixels_changed() { [ "$(pixels)" != "$1" ]; }
 start "$store_last"
+wait_until "$patience" dialog_drawn || fail "the dialog was not drawn"
+before=$(pixels)
 press shift+Tab
+wait_until "$patience" pixels_changed "$before" || fail "Shift+Tab showed nothing"
 long_list_shot=${screenshot%.png}_long_list.png
 import -window "$window" "$long_list_shot"
 keys shift+Tab shift+Tab Home Return
@@ -153,13 +344,13 @@ expect_size 1024x768 "Home on the list"
 
 start
 turn_wheel 5 4
-click_line 9
-keys Return
+click "$(line_at 9)" "$ok_button"
+ends_well "the wheel down, a click on the bottom line and OK"
 expect_size 3840x2160 "The wheel down and a click on the bottom line"
 
 start "$store_last"
 turn_wheel 4 4
-click_line 0
-keys Return
+click "$(line_at 0)" "$ok_button"
+ends_well "the wheel up, a click on the top line and OK"
 expect_size 1024x768 "The wheel up and a click on the top line"
-echo "end-to-end: passed; screenshots in $screenshot and $long_list_shot"
+echo "end-to-end: passed; screenshots in $screenshot, ${screenshot%.png}_unreadable.png and $long_list_shot"
