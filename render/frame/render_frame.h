@@ -20,7 +20,8 @@ void beforeReset();
 void afterReset();
 
 // Reports the frame's counters, ends and presents the open scene and begins the next one. 1, or 0
-// when Present failed: the scene stays closed and the owner asks checkDevice what to do.
+// when Present failed (a "WARNING" line, once per device life): the scene stays closed and the
+// owner asks checkDevice what to do.
 int presentScene();
 // The frame's counters under the statistics group "render", each counter starting again.
 void reportFrameStats();
