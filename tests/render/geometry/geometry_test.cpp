@@ -386,6 +386,7 @@ TEST_F(GeometryTest, LimitsAreRefusedWithoutDeviceCalls)
     newLogLines();
     EXPECT_FALSE(tooWide.bind());
     EXPECT_FALSE(empty.bind());
+    EXPECT_EQ(DeclCache::create(&empty), nullptr); // no stream, no bucket to build in
     EXPECT_EQ(newLogLines().size(), 2u);
 
     // The entry of layout 1 alone and 31 more fill its bucket; the 33rd is refused.
