@@ -1,8 +1,10 @@
 // The renderer's four device sequences. The order of each is fixed: a module is set up after
 // those it draws from and, on the way down, the declaration cache goes before the index pools,
-// which go before the vertex pools.
+// which go before the vertex pools. A new device and a reset device begin a new device life, in
+// which each failure that repeats at every draw or frame is written to the log once more.
 
 #include "d3dapp/framework_globals.h"
+#include "render/common/failure_note.h"
 #include "render/device/render_device.h"
 #include "render/effects/file/effect.h"
 #include "render/frame/render_frame.h"
@@ -25,6 +27,7 @@ D3DGAMMARAMP savedGammaRamp{};
 
 void onDeviceCreated()
 {
+    FailureNote::newDeviceLife();
     EffectTech::createSharedPool();
     Effect::initModule();
     FxParams::init();
@@ -68,6 +71,7 @@ void beforeReset()
 
 void afterReset()
 {
+    FailureNote::newDeviceLife();
     EffectTech::onResetDeviceAll();
     texturesAfterReset();
     VertexPools::afterReset();

@@ -1,9 +1,9 @@
 // The frame: the scene around Present, and the renderer's per-frame counters.
 
 #include "core/debug_stats.h"
-#include "core/log_stream.h"
 #include "core/profiler.h"
 #include "d3dapp/framework_globals.h"
+#include "render/common/failure_note.h"
 #include "render/effects/tech/effect_tech.h"
 #include "render/frame/render_frame.h"
 #include "render/frame/scene_state.h"
@@ -23,6 +23,13 @@ bool& sceneOpen()
 
 } // namespace detail
 
+namespace {
+
+// A device that cannot present fails at every frame until it is reset.
+FailureNote presentFailures;
+
+} // namespace
+
 int presentScene()
 {
     static ProfileRecord* const record = Profiler::createRecord("presentScene");
@@ -34,7 +41,7 @@ int presentScene()
         sceneOpen = false;
         if (FAILED(g_d3dDevice->Present(nullptr, nullptr, nullptr, nullptr))) {
             // A lost device is the usual cause: the owner asks checkDevice and resets it.
-            QEL::logLine("WARNING", "Can't present the scene");
+            presentFailures.write("WARNING", "Can't present the scene");
             return 0;
         }
     }

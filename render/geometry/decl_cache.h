@@ -59,9 +59,10 @@ inline DeclCacheEntry* lastFoundFor(const VertexPool* const* streams, std::uint3
     return last != nullptr && last->hasLayoutsOf(streams, count) ? last : nullptr;
 }
 
-// A new entry for the geometry, stored in it; null after an ERROR line when it would hold more
-// than 16 elements, its bucket is full or the device cannot create its declaration. Nothing is
-// cached then: the next bind of the geometry tries again.
+// A new entry for the geometry, stored in it; null after an ERROR line when the geometry has no
+// stream, the entry would hold more than 16 elements, its bucket is full or the device cannot
+// create its declaration. Nothing is cached then: the next bind of the geometry tries again, and
+// the line is written once per bucket (once for geometries without streams) and device life.
 DeclCacheEntry* create(Geometry* geometry);
 
 void init();

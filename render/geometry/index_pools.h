@@ -34,7 +34,7 @@ struct IndexPool {
     // is missing.
     inline bool bind() const;
     // Whether the pool's Direct3D buffer exists (it is missing between the halves of a reset, or
-    // after its re-creation failed); the first miss of a buffer is logged at "WARNING".
+    // after its re-creation failed); a miss is logged at "WARNING" once per buffer and device life.
     bool hasData() const { return buffer->buffer != nullptr || reportMissingBuffer(); }
 
     std::uint32_t getIndexCount() const { return indexCount; }

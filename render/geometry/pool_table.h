@@ -22,11 +22,18 @@
 //     static void bind(IDirect3DDevice9*, const Pool&)
 //     static constexpr PoolMessages messages
 //
+// Pools are allocated, locked and bound at every frame: a failure of the device is written once
+// per device life, of the table (a buffer the device does not make) and of each buffer (a lock or
+// unlock the device refuses, a pool used while its Direct3D buffer is missing). A request the table
+// cannot serve (too large, outside its pool, no record left) is the caller's to fix, and each is
+// written with what it asked for.
+//
 // Everything runs on the device thread; records come from fixed free stacks.
 
 #include "core/debug_stats.h"
 #include "core/log_stream.h"
 #include "d3dapp/framework_globals.h"
+#include "render/common/failure_note.h"
 #include "render/geometry/record_stack.h"
 
 #include <algorithm>
@@ -48,7 +55,7 @@ struct BufferEntry {
     std::uint32_t index; // the record's place among the buffer records
     BufferEntry* next;
     BufferEntry* previous;
-    bool missingReported; // a lock or bind without Direct3D buffer was logged
+    FailureNote failures; // of its pools' locks, unlocks and binds
 };
 
 // The log lines of one kind of pool.
@@ -146,7 +153,7 @@ public:
     {
         D3DBuffer* buffer = pool.buffer->buffer;
         if (buffer != nullptr && FAILED(buffer->Unlock()))
-            reportUnlockFailure();
+            reportUnlockFailure(*pool.buffer);
     }
 
     // Binds the pool on the device; no device call when its Direct3D buffer is missing.
@@ -166,7 +173,7 @@ public:
         ++binds_;
     }
 
-    // Whether the pool's Direct3D buffer exists; the first miss of a buffer is logged.
+    // Whether the pool's Direct3D buffer exists; a miss is logged once per buffer and device life.
     bool hasData(const Pool& pool) { return hasDeviceBuffer(*pool.buffer); }
 
     void beforeReset()
@@ -294,14 +301,14 @@ private:
         return range;
     }
 
-    // The range's bytes of the Direct3D buffer; null, after one "ERROR" line, when the buffer refuses the lock.
+    // The range's bytes of the Direct3D buffer; null, after an "ERROR" line, when the buffer refuses the lock.
     static void* lockDeviceRange(Entry& buffer, const LockRange& range)
     {
         void* data = nullptr;
         if (FAILED(buffer.buffer->Lock(static_cast<UINT>(range.position * Traits::bytesPerUnit),
                                        static_cast<UINT>(range.size * Traits::bytesPerUnit), &data,
                                        range.flags | D3DLOCK_NOSYSLOCK))) {
-            reportLockFailure();
+            reportLockFailure(buffer);
             return nullptr;
         }
         return data;
@@ -321,14 +328,14 @@ private:
         QEL::logLine("ERROR", "Refused ", what, messages().kind, " request of ", size, " units: ", why);
     }
 
-    [[gnu::cold, gnu::noinline]] static void reportLockFailure()
+    [[gnu::cold, gnu::noinline]] static void reportLockFailure(Entry& buffer)
     {
-        QEL::logLine("ERROR", messages().lockFailed);
+        buffer.failures.write("ERROR", messages().lockFailed);
     }
 
-    [[gnu::cold, gnu::noinline]] static void reportUnlockFailure()
+    [[gnu::cold, gnu::noinline]] static void reportUnlockFailure(Entry& buffer)
     {
-        QEL::logLine("WARNING", messages().unlockFailed);
+        buffer.failures.write("WARNING", messages().unlockFailed);
     }
 
     [[gnu::cold, gnu::noinline]] static void refuseLock(std::uint32_t elements, std::uint32_t start,
@@ -349,18 +356,15 @@ private:
 
     bool hasDeviceBuffer(Entry& buffer) { return buffer.buffer != nullptr || reportMissing(buffer); }
 
-    // False; the first miss of a buffer is logged.
+    // False, after the buffer's WARNING line.
     [[gnu::cold, gnu::noinline]] static bool reportMissing(Entry& buffer)
     {
-        if (!buffer.missingReported)
-            QEL::logLine("WARNING", "Pool used while its ", messages().kind, " buffer is missing");
-        buffer.missingReported = true;
+        buffer.failures.write("WARNING", "Pool used while its ", messages().kind, " buffer is missing");
         return false;
     }
 
-    bool createDeviceBuffer(Entry& buffer)
+    static bool createDeviceBuffer(Entry& buffer)
     {
-        buffer.missingReported = false;
         return g_d3dDevice != nullptr && SUCCEEDED(Traits::create(g_d3dDevice, buffer));
     }
 
@@ -400,10 +404,11 @@ private:
         }
         insertBefore(buffer, &bufferList_);
         buffer->index = buffers_.indexOf(buffer);
+        buffer->failures.forget();
         Traits::fillDesc(*buffer, dynamic);
         buffer->buffer = nullptr;
         if (!createDeviceBuffer(*buffer)) {
-            QEL::logLine("ERROR", messages().createFailed);
+            failures_.write("ERROR", messages().createFailed);
             unlink(buffer);
             buffers_.giveBack(buffer);
             return nullptr;
@@ -464,4 +469,5 @@ private:
     Entry bufferList_{};
     Pool poolList_{};
     std::uint32_t binds_ = 0;
+    FailureNote failures_; // of buffer creations
 };

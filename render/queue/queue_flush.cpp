@@ -273,7 +273,6 @@ void flush(std::uint32_t passType, bool sort)
                           Render::isInstancingSupported() && state.instancePool != nullptr;
     FlushWalk(passType, batching).run(first, end);
     state.count = 0;
-    state.overflowReported = false;
 }
 
 } // namespace RenderQueue

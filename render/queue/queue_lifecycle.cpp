@@ -59,7 +59,6 @@ void shutdown()
 {
     // Queued draws name geometries and bindings of this device's frame: they go with it.
     state.count = 0;
-    state.overflowReported = false;
     if (state.instancePool != nullptr)
         VertexPools::releasePool(state.instancePool);
     state.instancePool = nullptr;

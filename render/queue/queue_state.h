@@ -2,6 +2,7 @@
 
 // The render queue's process-wide state, shared by its source files. Device thread only.
 
+#include "render/common/failure_note.h"
 #include "render/effects/file/effect.h"
 #include "render/queue/render_queue.h"
 
@@ -15,7 +16,8 @@ namespace RenderQueue {
 struct State {
     Entry entries[capacity];
     std::uint32_t count = 0;
-    bool overflowReported = false; // a push was refused since the last flush
+    // A frame that overfills the queue overfills it every frame: written once per device life.
+    FailureNote failures;
     // The instance-index stream: vertex i holds i in its first 16 bits (BINORMAL0 on stream 1).
     VertexPool* instancePool = nullptr;
     // One per effect index.

@@ -30,7 +30,8 @@ struct InstancingInfo {
 void init();
 // Gives the instance-index stream back (device destroyed).
 void shutdown();
-// Queues a draw; its entry, or null when the queue is full.
+// Queues a draw; its entry, or null, after an "ERROR" line once per device life, when the queue is
+// full.
 Entry* push(EffectBinding* binding, Geometry* geometry);
 // Draws every queued entry for the pass type, sorted first when asked, and empties the queue.
 void flush(std::uint32_t passType, bool sort);

@@ -3,6 +3,7 @@
 #include "core/file_writer.h"
 #include "core/log_stream.h"
 #include "d3dapp/framework_globals.h"
+#include "render/effects/compile/d3dx_error_text.h"
 #include "render/effects/compile/effect_include.h"
 #include "render/effects/compile/macro_list.h"
 #include "render/effects/compile/shader_cache.h"
@@ -18,17 +19,6 @@ namespace {
 
 constexpr DWORD compileFlags = D3DXSHADER_NO_PRESHADER | D3DXSHADER_PACKMATRIX_ROWMAJOR;
 constexpr std::size_t maxSourceName = 63;
-
-std::string errorText(ID3DXBuffer* errors)
-{
-    if (!errors)
-        return "No D3DX error message.";
-    std::string text(static_cast<const char*>(errors->GetBufferPointer()), errors->GetBufferSize());
-    errors->Release();
-    if (const std::size_t zero = text.find('\0'); zero != std::string::npos)
-        text.resize(zero);
-    return text;
-}
 
 // The cache file as the file system reports it; created empty when missing. Null when it cannot be
 // had even then (nothing mounted at "Data"): compilations then go without the cache.
@@ -75,7 +65,7 @@ ID3DXEffect* fromCache(const VFS::FileRef& cache, const std::string& recordName,
     ID3DXBuffer* errors = nullptr;
     if (ID3DXEffect* effect = createEffect(record->data, macros, include, pool, &errors))
         return effect;
-    QEL::logLine("WARNING", "Effect: cached ", recordName, " refused, compiling again: ", errorText(errors));
+    QEL::logLine("WARNING", "Effect: cached ", recordName, " refused, compiling again: ", d3dxErrorText(errors));
     const std::span file = dataOf(*cache);
     if (const std::optional refused = ShaderCache::find(file, recordName.c_str(), sorted, count))
         ShaderCache::remove(ShaderCache::fileName, file, *refused);
@@ -91,7 +81,7 @@ ID3DXBuffer* compile(const VariantSource& source, const MacroList& macros, Effec
     ID3DXBuffer* errors = nullptr;
     if (FAILED(D3DXCreateEffectCompiler(source.text.data(), UINT(source.text.size()), macros.data(), &include,
                                         compileFlags, &compiler, &errors))) {
-        QEL::logLine("ERROR", "Effect: failed to create compiler ", effectName, " with: ", errorText(errors));
+        QEL::logLine("ERROR", "Effect: failed to create compiler ", effectName, " with: ", d3dxErrorText(errors));
         return nullptr;
     }
     if (errors)
@@ -101,7 +91,7 @@ ID3DXBuffer* compile(const VariantSource& source, const MacroList& macros, Effec
     const HRESULT result = compiler->CompileEffect(compileFlags, &compiled, &errors);
     compiler->Release();
     if (FAILED(result)) {
-        QEL::logLine("ERROR", "Effect: failed to compile ", effectName, " with: ", errorText(errors));
+        QEL::logLine("ERROR", "Effect: failed to compile ", effectName, " with: ", d3dxErrorText(errors));
         return nullptr;
     }
     if (errors)
@@ -149,6 +139,6 @@ ID3DXEffect* createVariantEffect(const VariantSource& source, const EffectDefine
     ID3DXEffect* effect = createEffect(bytes, macros, include, pool, &errors);
     compiled->Release();
     if (!effect)
-        QEL::logLine("ERROR", "Effect: failed to load fx file ", effectName, " with: ", errorText(errors));
+        QEL::logLine("ERROR", "Effect: failed to load fx file ", effectName, " with: ", d3dxErrorText(errors));
     return effect;
 }

@@ -27,6 +27,7 @@
 // The file is read by file/effect_load.cpp and file/effect_techs_parser.cpp; the table of effects
 // and its reloads are file/effect_table.cpp.
 
+#include "render/common/failure_note.h"
 #include "render/effects/compile/effect_define.h"
 #include "render/effects/file/sd_data_chunk.h"
 #include "render/effects/tech/effect_tech.h"
@@ -118,7 +119,9 @@ public:
     bool isLoaded() const { return index != -1; }
 
     // Makes sure the variant of a negative handle exists and sets the handle to its index; with
-    // `compile`, compiles it (or shares an equal compilation).
+    // `compile`, compiles it (or shares an equal compilation). False after an "ERROR" line; a
+    // variant that cannot be made (outside the variant space, no variant or slot left) keeps its
+    // negative handle, and its line is written once per device life.
     bool compileTech(std::int32_t& handle, bool compile);
     std::uint32_t linearIndex(const VariantDesc& desc) const;
     std::int32_t findVariant(const VariantDesc& desc) const;
@@ -177,4 +180,7 @@ private:
     SDDataChunk sources[maxSources];
     std::int32_t comboCount = 0;
     Combo combos[maxCombos];
+    // A variant that cannot be made is asked for again at every draw of its bindings: each such
+    // failure is written once per device life.
+    FailureNote failures;
 };

@@ -30,11 +30,11 @@ bool Effect::compileTech(std::int32_t& handle, bool compile)
     }
     // A handle saved before the file changed may lie outside the space it now spans.
     if (linear >= std::uint32_t(variantTotal)) {
-        QEL::logLine("ERROR", "cant compile tech in effect ", name);
+        failures.write("ERROR", "cant compile tech in effect ", name);
         return false;
     }
     if (variantCount == std::int32_t(maxVariants)) {
-        QEL::logLine("ERROR", "cant compile tech in effect ", name, ": all 64 variants are in use");
+        failures.write("ERROR", "cant compile tech in effect ", name, ": all 64 variants are in use");
         return false;
     }
 
@@ -42,7 +42,7 @@ bool Effect::compileTech(std::int32_t& handle, bool compile)
     LoadProfileScope scope(record, "Effect::compileTech");
     const std::int32_t i = variantCount;
     if (!techs[i].init(name.c_str())) {
-        QEL::logLine("ERROR", "cant compile tech in effect ", name, ": all effect slots are in use");
+        failures.write("ERROR", "cant compile tech in effect ", name, ": all effect slots are in use");
         return false;
     }
     ++variantCount;

@@ -87,6 +87,7 @@ void Effect::reset()
     }
     variantCount = compileCount = variantTotal = pinCount = dimCount = sourceCount = comboCount = 0;
     clearSlots();
+    failures.forget();
 }
 
 const char* Effect::fileNameOf(const char* name)

@@ -42,6 +42,7 @@ void EffectTech::release()
     curPassType = PassType::none;
     curPass = -1;
     compiled = false;
+    failures.forget();
 }
 
 ID3DXEffect* EffectTech::effectOf(std::uint32_t passType) const

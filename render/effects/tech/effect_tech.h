@@ -8,6 +8,7 @@
 // The D3DX objects live in the variant's entry of the effect slot table (tech/effect_slots.h).
 
 #include "platform/d3dx9/effect/d3dx9_effect.h"
+#include "render/common/failure_note.h"
 #include "render/effects/compile/effect_define.h"
 
 #include <cstdint>
@@ -179,4 +180,6 @@ private:
     std::uint32_t curPassType = PassType::none;
     std::int32_t curPass = -1;
     bool compiled = false;
+    // Drawing repeats at every frame: each failure of it is written once per device life.
+    FailureNote failures;
 };

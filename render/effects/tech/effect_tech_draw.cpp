@@ -2,7 +2,6 @@
 // statistic of passes begun, and the techniques' annotations, read by name.
 
 #include "core/debug_stats.h"
-#include "core/log_stream.h"
 #include "render/effects/tech/effect_tech.h"
 
 namespace {
@@ -46,8 +45,8 @@ bool EffectTech::beginPass(std::uint32_t pass)
     ++passesBegun;
     // The pass draws all the same, with what the effect could set.
     if (FAILED(effectOf(curPassType)->BeginPass(pass)))
-        QEL::logLine("WARNING", "Effect: BeginPass ", pass, " of ", name, " technique ", PassType::name(curPassType),
-                     " failed");
+        failures.write("WARNING", "Effect: BeginPass ", pass, " of ", name, " technique ",
+                       PassType::name(curPassType), " failed");
     curPass = std::int32_t(pass);
     return true;
 }
@@ -61,8 +60,8 @@ void EffectTech::endPass()
 void EffectTech::commitChanges()
 {
     if (FAILED(effectOf(curPassType)->CommitChanges()))
-        QEL::logLine("WARNING", "Effect: CommitChanges of ", name, " technique ", PassType::name(curPassType),
-                     " failed");
+        failures.write("WARNING", "Effect: CommitChanges of ", name, " technique ", PassType::name(curPassType),
+                       " failed");
 }
 
 void EffectTech::reportFrameStats()

@@ -3,7 +3,6 @@
 // with hardware instancing, gathered back to back into one buffer with the element count of one
 // instance in the constant named "<name>Size". Also what the render queue reads of the bindings.
 
-#include "core/log_stream.h"
 #include "core/profiler.h"
 #include "d3dapp/framework_globals.h"
 #include "render/common/render_queue_entry.h"
@@ -66,21 +65,19 @@ using BatchBuffer = std::array<float, EffectTech::maxBatchBytes / sizeof(float)>
 // Gathers one parameter's values: `perInstance` floats for each entry, in order. An entry with fewer
 // elements than the first is filled up with zeros, one with more gives only as many, one without
 // values gives zeros, so that instance i always begins at i * perInstance. Entries that no longer fit
-// the buffer are left out (one "WARNING" line per run). Returns the floats gathered.
+// the buffer are left out, with a "WARNING" line in the variant's failures. Returns the floats
+// gathered.
 std::uint32_t gather(const RenderQueue::Entry* first, const RenderQueue::Entry* end, std::uint32_t paramId,
-                     std::uint32_t perInstance, BatchBuffer& buffer, const std::string& effectName)
+                     std::uint32_t perInstance, BatchBuffer& buffer, const std::string& effectName,
+                     FailureNote& failures)
 {
     const std::uint32_t perElement = floatsPerElement(paramId);
     std::uint32_t gathered = 0;
     for (const RenderQueue::Entry* entry = first; entry != end; ++entry) {
         if (buffer.size() - gathered < perInstance) {
-            static bool warned = false;
-            if (!warned) {
-                warned = true;
-                QEL::logLine("WARNING", "Effect: instance values of ", FxParams::desc(paramId)->name, " in ",
-                             effectName, " exceed ", EffectTech::maxBatchBytes, " bytes; the batch's last ",
-                             end - entry, " instances get none");
-            }
+            failures.write("WARNING", "Effect: instance values of ", FxParams::desc(paramId)->name, " in ",
+                           effectName, " exceed ", EffectTech::maxBatchBytes, " bytes; the batch's last ",
+                           end - entry, " instances get none");
             break;
         }
         const InstanceSlot* slot = instanceSlotOf(*entry->binding, paramId);
@@ -171,7 +168,7 @@ void EffectTech::setInstanceParamsArray(const RenderQueue::Entry* first, const R
         if (!firstSlot)
             continue;
         const std::uint32_t count = firstSlot->count;
-        const std::uint32_t gathered = gather(first, end, id, count * floatsPerElement(id), buffer, name);
+        const std::uint32_t gathered = gather(first, end, id, count * floatsPerElement(id), buffer, name, failures);
         if (gathered == 0)
             continue;
         setFloatConstants(tables, binding, buffer.data(), gathered);

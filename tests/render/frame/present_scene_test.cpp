@@ -90,6 +90,22 @@ TEST_F(FrameTest, LostDeviceAsksForResetOnceBackAndFramesGoOnAfterIt)
     EXPECT_EQ(d3d9_test::presentCount(g_d3dDevice), 1u);
 }
 
+// A lost device fails the Present of every frame: the line is written once for the device, and once
+// more for a new device that fails too.
+TEST_F(FrameTest, APresentThatKeepsFailingIsWrittenOncePerDevice)
+{
+    for (int life = 0; life < 2; ++life) {
+        if (life == 1) {
+            destroyDevice();
+            createDevice();
+        }
+        d3d9_test::loseDevice(g_d3dDevice);
+        for (int frame = 0; frame < 1000; ++frame)
+            Render::presentScene();
+    }
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"Can't present the scene", "Can't present the scene"}));
+}
+
 // The "render" lines of one report, as label and value.
 std::vector<std::pair<std::string, std::string>> renderLines()
 {

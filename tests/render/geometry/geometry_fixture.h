@@ -7,6 +7,7 @@
 #include "d3dapp/framework_globals.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_test.h"
+#include "render/common/failure_note.h"
 #include "render/geometry/decl_cache.h"
 #include "render/geometry/geometry.h"
 #include "render/geometry/index_pools.h"
@@ -35,6 +36,8 @@ protected:
                                       &g_d3dDevice),
                   D3D_OK);
         d3d9_test::setRecording(g_d3dDevice, true);
+        // As the renderer's creation sequence does: failures are written anew for the new device.
+        FailureNote::newDeviceLife();
         IndexPools::init();
         VertexPools::init();
         DeclCache::init();

@@ -294,6 +294,76 @@ TEST_F(GeometryTest, ADeclarationThatCouldNotBeCreatedIsTriedAgainAtTheNextBind)
     EXPECT_EQ(log_.lines().size(), 1u);
 }
 
+// A declaration the device refuses is asked for again at every bind of its geometries: the line is
+// written once per bucket (the layout of stream 0) and device life, a different failure of the
+// bucket once more, and a new device life writes each again.
+TEST_F(GeometryTest, ABucketsFailuresAreWrittenOncePerDeviceLife)
+{
+    const VertexElement position{usagePosition, D3DDECLTYPE_FLOAT3, 0};
+    const VertexElement t{usageTexCoord, D3DDECLTYPE_FLOAT2, 1};
+    const int baseLayout = VertexPools::getBuiltinLayout(1);
+    VertexPool* base = VertexPools::allocStatic(baseLayout, 3);
+    // A second POSITION0, which the device refuses in one declaration with the first.
+    VertexPool* clash = VertexPools::allocStatic(VertexPools::registerLayout(layout(1, {position})), 3);
+    VertexPool* wide = VertexPools::allocStatic(VertexPools::registerLayout(layout(2, {t, t, t, t, t})), 3);
+    Geometry refused(3), tooWide(3), fine(3);
+    refused.addStream(base);
+    refused.addStream(clash);
+    tooWide.addStream(base);
+    for (int i = 0; i < 3; ++i)
+        tooWide.addStream(wide);
+    fine.addStream(base);
+    for (VertexPool* pool : {base, clash, wide})
+        VertexPools::releasePool(pool);
+    const std::string refusal = "Failed to create a vertex declaration of layout " + std::to_string(baseLayout);
+    const std::string overflow = "A vertex declaration would hold more than 16 elements";
+
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_FALSE(refused.bind());
+    EXPECT_THAT(newLogLines(), ElementsAre(refusal));
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_FALSE(tooWide.bind());
+        EXPECT_FALSE(refused.bind());
+        EXPECT_TRUE(fine.bind());
+    }
+    EXPECT_THAT(newLogLines(), ElementsAre(overflow));
+
+    FailureNote::newDeviceLife();
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_FALSE(refused.bind());
+        EXPECT_FALSE(tooWide.bind());
+    }
+    EXPECT_THAT(newLogLines(), ElementsAre(refusal, overflow));
+}
+
+// Each bucket keeps its own note; binds of geometries without streams have one of their own.
+TEST_F(GeometryTest, FailuresOfOtherBucketsAreWrittenOnTheirOwn)
+{
+    const VertexElement position{usagePosition, D3DDECLTYPE_FLOAT3, 0};
+    VertexPool* clash = VertexPools::allocStatic(VertexPools::registerLayout(layout(1, {position})), 3);
+    Geometry streamless(3);
+    std::vector<std::unique_ptr<Geometry>> refused;
+    for (std::uint32_t builtin = 0; builtin < VertexPools::builtinCount; ++builtin) {
+        VertexPool* base = VertexPools::allocStatic(VertexPools::getBuiltinLayout(builtin), 3);
+        refused.push_back(std::make_unique<Geometry>(3));
+        refused.back()->addStream(base);
+        refused.back()->addStream(clash);
+        VertexPools::releasePool(base);
+    }
+    VertexPools::releasePool(clash);
+    for (int i = 0; i < 100; ++i) {
+        for (const auto& geometry : refused)
+            EXPECT_FALSE(geometry->bind());
+        EXPECT_FALSE(streamless.bind());
+    }
+    std::vector<std::string> expected;
+    for (std::uint32_t builtin = 0; builtin < VertexPools::builtinCount; ++builtin)
+        expected.push_back("Failed to create a vertex declaration of layout " +
+                           std::to_string(VertexPools::getBuiltinLayout(builtin)));
+    expected.push_back("A geometry without vertex streams has no vertex declaration");
+    EXPECT_EQ(newLogLines(), expected);
+}
+
 TEST_F(GeometryTest, LimitsAreRefusedWithoutDeviceCalls)
 {
     const VertexElement t{usageTexCoord, D3DDECLTYPE_FLOAT2, 0};
@@ -316,6 +386,7 @@ TEST_F(GeometryTest, LimitsAreRefusedWithoutDeviceCalls)
     newLogLines();
     EXPECT_FALSE(tooWide.bind());
     EXPECT_FALSE(empty.bind());
+    EXPECT_EQ(DeclCache::create(&empty), nullptr); // no stream, no bucket to build in
     EXPECT_EQ(newLogLines().size(), 2u);
 
     // The entry of layout 1 alone and 31 more fill its bucket; the 33rd is refused.

@@ -8,6 +8,7 @@
 #include "render/effects/compile/shader_cache.h"
 #include "tests/render/support/render_fixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -145,11 +146,14 @@ TEST_F(VariantEffect, LookupsFollowTheFileAfterItChanges)
     EXPECT_EQ(d3dx9_test::compilations(), 3u);
 }
 
-TEST_F(VariantEffect, CompileErrorIsLogged)
+// The compiler's error text ends with a line feed: its log line is whole, with no empty line after it.
+TEST_F(VariantEffect, CompileErrorIsLoggedAsOneLine)
 {
     const std::vector<EffectDefine> none;
     EXPECT_EQ(createVariantEffect({"float4 broken", nullptr}, none.data(), 0, "broken", nullptr), nullptr);
-    EXPECT_TRUE(logged("Effect: failed to create compiler broken with: "));
+    EXPECT_THAT(log.lines(), testing::ElementsAre(testing::AllOf(
+                                 testing::HasSubstr("\tERROR\tEffect: failed to create compiler broken with: "),
+                                 testing::Not(testing::EndsWith(": ")))));
 }
 
 } // namespace
