@@ -17,7 +17,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace d3d9rt {
 
@@ -73,13 +72,15 @@ public:
     const DrawState& drawState() const { return drawState_; }
     // The failure armed for this call on this device, now disarmed, else the one the process-wide
     // plan gives it; D3D_OK when none was. Every call is counted by the plan. Resources take theirs.
-    // Inline: every lock and unlock of a buffer asks.
-    HRESULT takeFailure(d3d9_test::Call call)
+    HRESULT takeFailure(d3d9_test::Call call) { return failureArmed(call) ? takeArmedFailure(call) : D3D_OK; }
+    // Whether takeFailure has anything to do for this call: two loads, so that the hottest calls
+    // (buffer locks) can leave the rest to a path of their own, out of line.
+    bool failureArmed(d3d9_test::Call call) const
     {
-        const HRESULT planned = callFailures.nextCallFailure(static_cast<int>(call));
-        HRESULT& armed = failures_[static_cast<std::size_t>(call)];
-        return armed == D3D_OK ? planned : std::exchange(armed, D3D_OK);
+        return failures_[static_cast<std::size_t>(call)] != D3D_OK || callFailures.armed();
     }
+    // takeFailure once failureArmed said yes.
+    [[gnu::cold, gnu::noinline]] HRESULT takeArmedFailure(d3d9_test::Call call);
 
     // Shaders and their constant registers (device_shaders.cpp).
     HRESULT CreateVertexShader(const DWORD* pFunction, IDirect3DVertexShader9** ppShader) override;
