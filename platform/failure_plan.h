@@ -82,12 +82,8 @@ public:
         watching.store(false, std::memory_order_relaxed);
     }
 
-    // Whether calls are being counted: a caller that has nothing else armed can skip
-    // nextCallFailure on this alone.
-    bool armed() const { return watching.load(std::memory_order_relaxed); }
-
     // The code this call of the given kind is to fail with, or S_OK.
-    HRESULT nextCallFailure(int kind) { return armed() ? countCall(kind) : S_OK; }
+    HRESULT nextCallFailure(int kind) { return watching.load(std::memory_order_relaxed) ? countCall(kind) : S_OK; }
 
     long calls() const
     {

@@ -85,7 +85,7 @@ HRESULT Buffer<Interface, Desc>::Lock(UINT OffsetToLock, UINT SizeToLock, void**
     const UINT size = SizeToLock == 0 ? rest : SizeToLock;
     if (size > rest)
         return D3DERR_INVALIDCALL;
-    if (device_.failureArmed(d3d9_test::Call::Lock)) [[unlikely]]
+    if (Device::failureMayBeArmed()) [[unlikely]]
         return lockPastArmedFailure(OffsetToLock, size, ppbData, Flags);
     return grantLock(OffsetToLock, size, ppbData, Flags);
 }
@@ -102,7 +102,7 @@ HRESULT Buffer<Interface, Desc>::Unlock()
 {
     if (locks_ == 0)
         return D3DERR_INVALIDCALL;
-    if (device_.failureArmed(d3d9_test::Call::Unlock)) [[unlikely]]
+    if (Device::failureMayBeArmed()) [[unlikely]]
         return unlockPastArmedFailure();
     return endLock();
 }
