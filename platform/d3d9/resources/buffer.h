@@ -41,8 +41,8 @@ private:
     // What a valid Lock and Unlock do once no failure stops them.
     HRESULT grantLock(UINT offset, UINT size, void** data, DWORD flags);
     HRESULT endLock();
-    // Lock and Unlock while a failure is armed for the device's calls. Out of line, so that
-    // their ordinary path makes no call of its own and needs no stack frame.
+    // Lock and Unlock once a failure may be armed (Device::failureMayBeArmed). Out of line, so
+    // that their ordinary path makes no call of its own and needs no stack frame.
     [[gnu::cold, gnu::noinline]] HRESULT lockPastArmedFailure(UINT offset, UINT size, void** data, DWORD flags);
     [[gnu::cold, gnu::noinline]] HRESULT unlockPastArmedFailure();
 
