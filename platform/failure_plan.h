@@ -62,7 +62,8 @@ private:
 
 // A plan of the whole process. Calls of a stand-in that can fail say which kind they are; a failing
 // call gives the plan's code and the kind of the last one failed is kept. While the plan is
-// disarmed a call costs one relaxed load.
+// disarmed a call costs one relaxed load and a branch: the counting under the lock is out of line,
+// so that the stand-ins' hottest calls (buffer locks) keep no frame or saved registers for it.
 class SharedFailurePlan {
 public:
     void arm(long successes, long failures, HRESULT failureCode)
@@ -82,16 +83,7 @@ public:
     }
 
     // The code this call of the given kind is to fail with, or S_OK.
-    HRESULT nextCallFailure(int kind)
-    {
-        if (!watching.load(std::memory_order_relaxed))
-            return S_OK;
-        const std::lock_guard lock(mutex);
-        if (!plan.nextCallFails())
-            return S_OK;
-        failedKind = kind;
-        return code;
-    }
+    HRESULT nextCallFailure(int kind) { return watching.load(std::memory_order_relaxed) ? countCall(kind) : S_OK; }
 
     long calls() const
     {
@@ -114,6 +106,16 @@ public:
     }
 
 private:
+    // Counts the call under the lock: the plan's code when it is to fail, else S_OK.
+    [[gnu::cold, gnu::noinline]] HRESULT countCall(int kind)
+    {
+        const std::lock_guard lock(mutex);
+        if (!plan.nextCallFails())
+            return S_OK;
+        failedKind = kind;
+        return code;
+    }
+
     std::atomic<bool> watching{false};
     mutable std::mutex mutex;
     FailurePlan plan;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace d3d9rt {
 
@@ -333,6 +334,13 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
 {
     return drawState_.drawIndexedPrimitive(PrimitiveType, BaseVertexIndex, MinVertexIndex, NumVertices, startIndex,
                                            primCount);
+}
+
+HRESULT Device::takeArmedFailure(d3d9_test::Call call)
+{
+    const HRESULT planned = callFailures.nextCallFailure(static_cast<int>(call));
+    HRESULT& armed = failures_[static_cast<std::size_t>(call)];
+    return armed == D3D_OK ? planned : std::exchange(armed, D3D_OK);
 }
 
 void Device::resourceCreated(D3DPOOL pool)

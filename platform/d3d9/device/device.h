@@ -17,7 +17,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace d3d9rt {
 
@@ -73,13 +72,13 @@ public:
     const DrawState& drawState() const { return drawState_; }
     // The failure armed for this call on this device, now disarmed, else the one the process-wide
     // plan gives it; D3D_OK when none was. Every call is counted by the plan. Resources take theirs.
-    // Inline: every lock and unlock of a buffer asks.
-    HRESULT takeFailure(d3d9_test::Call call)
-    {
-        const HRESULT planned = callFailures.nextCallFailure(static_cast<int>(call));
-        HRESULT& armed = failures_[static_cast<std::size_t>(call)];
-        return armed == D3D_OK ? planned : std::exchange(armed, D3D_OK);
-    }
+    HRESULT takeFailure(d3d9_test::Call call) { return failureMayBeArmed() ? takeArmedFailure(call) : D3D_OK; }
+    // Whether takeFailure may have anything to do: one load of a flag that no device reaches
+    // through a pointer, so that the hottest calls (buffer locks) can leave the rest to a path of
+    // their own, out of line.
+    static bool failureMayBeArmed() { return failuresEverArmed.load(std::memory_order_relaxed); }
+    // takeFailure once failureMayBeArmed said yes.
+    [[gnu::cold, gnu::noinline]] HRESULT takeArmedFailure(d3d9_test::Call call);
 
     // Shaders and their constant registers (device_shaders.cpp).
     HRESULT CreateVertexShader(const DWORD* pFunction, IDirect3DVertexShader9** ppShader) override;
@@ -142,7 +141,11 @@ public:
     unsigned resetCount() const { return resetCount_; }
     unsigned presentCount() const { return presentCount_; }
     void setCooperativeLevel(HRESULT level) { cooperativeLevel_ = level; }
-    void failNextCall(d3d9_test::Call call, HRESULT code) { failures_[static_cast<std::size_t>(call)] = code; }
+    void failNextCall(d3d9_test::Call call, HRESULT code)
+    {
+        noteFailureArmed();
+        failures_[static_cast<std::size_t>(call)] = code;
+    }
 
 private:
     // The surfaces the device makes for its present parameters.

@@ -61,6 +61,21 @@ HRESULT Buffer<Interface, Desc>::GetDevice(IDirect3DDevice9** ppDevice)
 }
 
 template <class Interface, class Desc>
+HRESULT Buffer<Interface, Desc>::grantLock(UINT offset, UINT size, void** data, DWORD flags)
+{
+    ++locks_;
+    *data = bytes_.get() + offset;
+    return device_.drawState().recordLock(static_cast<Interface*>(this), desc_.Type, offset, size, flags);
+}
+
+template <class Interface, class Desc>
+HRESULT Buffer<Interface, Desc>::endLock()
+{
+    --locks_;
+    return D3D_OK;
+}
+
+template <class Interface, class Desc>
 HRESULT Buffer<Interface, Desc>::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags)
 {
     // Only dynamic buffers take the discard and no-overwrite flags.
@@ -70,11 +85,16 @@ HRESULT Buffer<Interface, Desc>::Lock(UINT OffsetToLock, UINT SizeToLock, void**
     const UINT size = SizeToLock == 0 ? rest : SizeToLock;
     if (size > rest)
         return D3DERR_INVALIDCALL;
-    if (const HRESULT failure = device_.takeFailure(d3d9_test::Call::Lock); FAILED(failure))
-        return failure;
-    ++locks_;
-    *ppbData = bytes_.get() + OffsetToLock;
-    return device_.drawState().recordLock(static_cast<Interface*>(this), desc_.Type, OffsetToLock, size, Flags);
+    if (Device::failureMayBeArmed()) [[unlikely]]
+        return lockPastArmedFailure(OffsetToLock, size, ppbData, Flags);
+    return grantLock(OffsetToLock, size, ppbData, Flags);
+}
+
+template <class Interface, class Desc>
+HRESULT Buffer<Interface, Desc>::lockPastArmedFailure(UINT offset, UINT size, void** data, DWORD flags)
+{
+    const HRESULT failure = device_.takeArmedFailure(d3d9_test::Call::Lock);
+    return FAILED(failure) ? failure : grantLock(offset, size, data, flags);
 }
 
 template <class Interface, class Desc>
@@ -82,10 +102,16 @@ HRESULT Buffer<Interface, Desc>::Unlock()
 {
     if (locks_ == 0)
         return D3DERR_INVALIDCALL;
-    if (const HRESULT failure = device_.takeFailure(d3d9_test::Call::Unlock); FAILED(failure))
-        return failure;
-    --locks_;
-    return D3D_OK;
+    if (Device::failureMayBeArmed()) [[unlikely]]
+        return unlockPastArmedFailure();
+    return endLock();
+}
+
+template <class Interface, class Desc>
+HRESULT Buffer<Interface, Desc>::unlockPastArmedFailure()
+{
+    const HRESULT failure = device_.takeArmedFailure(d3d9_test::Call::Unlock);
+    return FAILED(failure) ? failure : endLock();
 }
 
 template <class Interface, class Desc>

@@ -38,6 +38,14 @@ private:
     Buffer(Device& device, const Desc& desc, std::unique_ptr<BYTE[]> bytes);
     ~Buffer() override;
 
+    // What a valid Lock and Unlock do once no failure stops them.
+    HRESULT grantLock(UINT offset, UINT size, void** data, DWORD flags);
+    HRESULT endLock();
+    // Lock and Unlock once a failure may be armed (Device::failureMayBeArmed). Out of line, so
+    // that their ordinary path makes no call of its own and needs no stack frame.
+    [[gnu::cold, gnu::noinline]] HRESULT lockPastArmedFailure(UINT offset, UINT size, void** data, DWORD flags);
+    [[gnu::cold, gnu::noinline]] HRESULT unlockPastArmedFailure();
+
     Device& device_;
     const Desc desc_;
     const DWORD lockFlags_; // the flags a lock of this buffer may carry

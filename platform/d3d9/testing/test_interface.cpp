@@ -102,6 +102,7 @@ void failNextCall(IDirect3DDevice9* device, Call call, HRESULT code)
 
 void failCalls(long successes, long failures, HRESULT code)
 {
+    d3d9rt::noteFailureArmed();
     d3d9rt::callFailures.arm(successes, failures, code);
 }
 

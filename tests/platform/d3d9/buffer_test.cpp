@@ -215,6 +215,7 @@ TEST_F(BufferTest, DefaultPoolBuffersBlockResetAndManagedOnesKeepTheirBytes)
 struct InjectedCase {
     std::string name;
     d3d9_test::Call call;
+    long callsBefore; // the calls an attempt makes before the one it tries
 };
 
 void PrintTo(const InjectedCase& c, std::ostream* out)
@@ -222,13 +223,25 @@ void PrintTo(const InjectedCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class InjectedBufferFailure : public BufferTest, public testing::WithParamInterface<InjectedCase> {};
+// A failure armed on one call, by the device's own arming or by the process-wide plan: the call
+// gives the code and does nothing else, and the next attempt works.
+class InjectedBufferFailure : public BufferTest, public testing::WithParamInterface<InjectedCase> {
+protected:
+    void SetUp() override
+    {
+        BufferTest::SetUp();
+        buffer_ = vertexBuffer(64, D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED);
+    }
 
-// Each call fails once with the armed code, then works again.
-TEST_P(InjectedBufferFailure, FailsOnceWithTheArmedCode)
-{
-    Ref<IDirect3DVertexBuffer9> buffer = vertexBuffer(64, D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED);
-    const auto attempt = [&]() -> HRESULT {
+    void TearDown() override
+    {
+        d3d9_test::stopFailingCalls();
+        BufferTest::TearDown();
+    }
+
+    // The call of the case, with what it needs before it and what undoes it after.
+    HRESULT attempt()
+    {
         void* data = nullptr;
         IDirect3DVertexBuffer9* vertices = nullptr;
         IDirect3DIndexBuffer9* indices = nullptr;
@@ -246,16 +259,25 @@ TEST_P(InjectedBufferFailure, FailsOnceWithTheArmedCode)
         case d3d9_test::Call::CreateVertexDeclaration:
             result = device_->CreateVertexDeclaration(elements, &declaration);
             break;
-        case d3d9_test::Call::Lock:
-            result = buffer->Lock(0, 0, &data, 0);
-            if (SUCCEEDED(result))
-                buffer->Unlock();
+        case d3d9_test::Call::Lock: {
+            const unsigned locksBefore = d3d9_test::drawCounters(device_.get()).locks;
+            result = buffer_->Lock(0, 0, &data, 0);
+            if (SUCCEEDED(result)) {
+                buffer_->Unlock();
+            } else {
+                // A failed lock holds nothing and is not counted.
+                EXPECT_EQ(buffer_->Unlock(), D3DERR_INVALIDCALL);
+                EXPECT_EQ(d3d9_test::drawCounters(device_.get()).locks, locksBefore);
+            }
             break;
+        }
         default:
-            EXPECT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
-            result = buffer->Unlock();
-            if (FAILED(result))
-                buffer->Unlock();
+            EXPECT_EQ(buffer_->Lock(0, 0, &data, 0), D3D_OK);
+            result = buffer_->Unlock();
+            // A failed unlock leaves the lock held.
+            if (FAILED(result)) {
+                EXPECT_EQ(buffer_->Unlock(), D3D_OK);
+            }
             break;
         }
         for (IUnknown* made : std::initializer_list<IUnknown*>{vertices, indices, declaration}) {
@@ -263,9 +285,23 @@ TEST_P(InjectedBufferFailure, FailsOnceWithTheArmedCode)
                 made->Release();
         }
         return result;
-    };
+    }
+
+    Ref<IDirect3DVertexBuffer9> buffer_;
+};
+
+TEST_P(InjectedBufferFailure, FailsOnceWhenArmedOnTheDevice)
+{
     d3d9_test::failNextCall(device_.get(), GetParam().call, E_OUTOFMEMORY);
     EXPECT_EQ(attempt(), E_OUTOFMEMORY);
+    EXPECT_EQ(attempt(), D3D_OK);
+}
+
+TEST_P(InjectedBufferFailure, FailsOnceWhenTheProcessWidePlanReachesIt)
+{
+    d3d9_test::failCalls(GetParam().callsBefore, 1, E_OUTOFMEMORY);
+    EXPECT_EQ(attempt(), E_OUTOFMEMORY);
+    EXPECT_EQ(d3d9_test::lastFailedCall(), GetParam().call);
     EXPECT_EQ(attempt(), D3D_OK);
 }
 
@@ -296,12 +332,12 @@ TEST_F(BufferTest, TheProcessWidePlanCountsCallsOfEveryKindOnEveryDeviceAndFails
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, InjectedBufferFailure,
-                         testing::Values(InjectedCase{"CreateVertexBuffer", d3d9_test::Call::CreateVertexBuffer},
-                                         InjectedCase{"CreateIndexBuffer", d3d9_test::Call::CreateIndexBuffer},
+                         testing::Values(InjectedCase{"CreateVertexBuffer", d3d9_test::Call::CreateVertexBuffer, 0},
+                                         InjectedCase{"CreateIndexBuffer", d3d9_test::Call::CreateIndexBuffer, 0},
                                          InjectedCase{"CreateVertexDeclaration",
-                                                      d3d9_test::Call::CreateVertexDeclaration},
-                                         InjectedCase{"Lock", d3d9_test::Call::Lock},
-                                         InjectedCase{"Unlock", d3d9_test::Call::Unlock}),
+                                                      d3d9_test::Call::CreateVertexDeclaration, 0},
+                                         InjectedCase{"Lock", d3d9_test::Call::Lock, 0},
+                                         InjectedCase{"Unlock", d3d9_test::Call::Unlock, 1}),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
