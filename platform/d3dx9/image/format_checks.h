@@ -19,6 +19,10 @@ bool tgaDataComplete(const BYTE* data, std::size_t size);
 bool bmpDataComplete(const BYTE* data, std::size_t size);
 // PNG: every chunk whole, up to and including IEND.
 bool pngDataComplete(const BYTE* data, std::size_t size);
+// PNG: whether a grey or RGB image has a colour key (a tRNS chunk before its image data), which
+// makes the texels of that colour transparent: the image has alpha that its colour type does not
+// name and that the decoder's header information leaves out.
+bool pngHasColourKey(const BYTE* data, std::size_t size);
 // JPG: every segment whole, a frame and a scan, and the end-of-image marker.
 bool jpgDataComplete(const BYTE* data, std::size_t size);
 

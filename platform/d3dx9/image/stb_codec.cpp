@@ -69,6 +69,10 @@ std::optional<D3DXIMAGE_INFO> stbImageInfo(const BYTE* data, UINT size)
         height = -height;
     if (width <= 0 || height <= 0)
         return std::nullopt;
+    // The library counts a PNG's colour key only for palette images; it decodes a grey or RGB
+    // image with a key to texels with alpha all the same.
+    if (fileFormat == D3DXIFF_PNG && pngHasColourKey(data, size))
+        ++channels;
     D3DFORMAT format = channels == 1 ? D3DFMT_L8 : channels == 2 || channels == 4 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     if (fileFormat == D3DXIFF_JPG && format != D3DFMT_L8)
         format = D3DFMT_X8R8G8B8;
