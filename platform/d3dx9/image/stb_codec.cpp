@@ -80,18 +80,15 @@ std::optional<D3DXIMAGE_INFO> stbImageInfo(const BYTE* data, UINT size)
                           fileFormat};
 }
 
-std::optional<StbPixels> stbDecode(const BYTE* data, UINT size)
+std::optional<StbPixels> stbDecode(const BYTE* data, UINT size, const D3DXIMAGE_INFO& info)
 {
-    const std::optional<D3DXIMAGE_INFO> info = stbImageInfo(data, size);
-    if (!info)
-        return std::nullopt;
-    const int wanted = info->Format == D3DFMT_L8 ? 1 : 4;
+    const int wanted = info.Format == D3DFMT_L8 ? 1 : 4;
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<BYTE, StbFree> pixels(
         stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, wanted));
-    if (!pixels || static_cast<UINT>(width) != info->Width || static_cast<UINT>(height) != info->Height)
+    if (!pixels || static_cast<UINT>(width) != info.Width || static_cast<UINT>(height) != info.Height)
         return std::nullopt;
-    return StbPixels{std::move(pixels), info->Width, info->Height, wanted == 1 ? D3DFMT_L8 : D3DFMT_A8B8G8R8};
+    return StbPixels{std::move(pixels), info.Width, info.Height, wanted == 1 ? D3DFMT_L8 : D3DFMT_A8B8G8R8};
 }
 
 bool stbWrite(const std::string& hostPath, D3DXIMAGE_FILEFORMAT format, UINT width, UINT height, const BYTE* rgba)
