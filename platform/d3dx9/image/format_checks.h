@@ -26,7 +26,8 @@ bool pngDataComplete(const BYTE* data, std::size_t size);
 bool pngHasColourKey(const BYTE* data, std::size_t size);
 // JPG: every segment whole, one frame of a process the decoder reads, with valid components and
 // sampling factors; scans that name only the frame's components; every table a scan uses defined
-// before it; every component coded by a scan; and the end-of-image marker.
+// before it; every component coded by a scan, with a restart marker after each restart interval's
+// codes; and the end-of-image marker.
 bool jpgDataComplete(const BYTE* data, std::size_t size);
 
 } // namespace d3dximage

@@ -158,16 +158,29 @@ inline std::string baseline(const std::vector<Component>& frameComponents = ycbc
 
 // A progressive image as encoders write it: the tables each scan needs defined just before it,
 // the DC coefficients first at half precision (luminance, then both chroma components), then
-// each component's AC band, then the DC coefficients' last bit.
-inline std::string progressive(bool acTableOfChroma = true)
+// each component's AC band, then the DC coefficients' last bit; with restart markers after every
+// restartInterval MCUs when it is not 0.
+inline std::string progressive(int restartInterval = 0, bool acTableOfChroma = true)
 {
     const std::vector<Component>& frameComponents = ycbcr420;
-    return startOfImage + jfif() + quantizationTables({0}) + frame(progressiveFrame, frameComponents) +
-           huffmanTables({0x00}) + scan(frameComponents, {{1, 0x00}}, firstDc) + quantizationTables({1}) +
-           huffmanTables({0x01}) + scan(frameComponents, {{2, 0x10}, {3, 0x10}}, firstDc) +
-           huffmanTables({0x10}) + scan(frameComponents, {{1, 0x00}}, firstAc) +
-           (acTableOfChroma ? huffmanTables({0x11}) : std::string()) + scan(frameComponents, {{2, 0x01}}, firstAc) +
-           scan(frameComponents, {{3, 0x01}}, firstAc) + scan(frameComponents, ycbcrScan, refineDc) + endOfImage;
+    const auto scanOf = [&](const std::vector<ScanComponent>& components, const Coding& coding) {
+        return scan(frameComponents, components, coding, restartInterval);
+    };
+    const std::string restarts =
+        restartInterval == 0 ? std::string() : segment(0xDD, std::string{0, char(restartInterval)});
+    return startOfImage + jfif() + quantizationTables({0}) + frame(progressiveFrame, frameComponents) + restarts +
+           huffmanTables({0x00}) + scanOf({{1, 0x00}}, firstDc) + quantizationTables({1}) + huffmanTables({0x01}) +
+           scanOf({{2, 0x10}, {3, 0x10}}, firstDc) + huffmanTables({0x10}) + scanOf({{1, 0x00}}, firstAc) +
+           (acTableOfChroma ? huffmanTables({0x11}) : std::string()) + scanOf({{2, 0x01}}, firstAc) +
+           scanOf({{3, 0x01}}, firstAc) + scanOf(ycbcrScan, refineDc) + endOfImage;
+}
+
+// A baseline image with a restart marker after each of its four MCUs but the last.
+inline std::string withRestartIntervals()
+{
+    return startOfImage + quantizationTables({0, 1}) + huffmanTables({0x00, 0x10, 0x01, 0x11}) +
+           segment(0xDD, std::string("\0\1", 2)) + frame(baselineFrame, ycbcr444) +
+           scan(ycbcr444, ycbcrScan, sequential, 1) + endOfImage;
 }
 
 // Images of the layouts encoders write, all of which load as a flat grey.
@@ -186,9 +199,7 @@ inline std::vector<NamedFile> honestJpgs()
         {"app-segments-comment-and-fill-bytes.jpg",
          startOfImage + jfif() + exif + comment + tables + fill + frame(baselineFrame, ycbcr420) + fill +
              scan(ycbcr420, ycbcrScan, sequential) + fill + endOfImage},
-        {"restart-intervals.jpg", startOfImage + tables + segment(0xDD, std::string("\0\1", 2)) +
-                                      frame(baselineFrame, ycbcr444) + scan(ycbcr444, ycbcrScan, sequential, 1) +
-                                      endOfImage},
+        {"restart-intervals.jpg", withRestartIntervals()},
         {"16-bit-quantization-tables.jpg", startOfImage + quantizationTables({0, 1}, true) +
                                                huffmanTables({0x00, 0x10, 0x01, 0x11}) +
                                                frame(extendedFrame, ycbcr420) +
@@ -198,6 +209,7 @@ inline std::vector<NamedFile> honestJpgs()
                                frame(baselineFrame, cmyk) +
                                scan(cmyk, {{1, 0x00}, {2, 0x00}, {3, 0x00}, {4, 0x00}}, sequential) + endOfImage},
         {"progressive-tables-between-scans.jpg", progressive()},
+        {"progressive-restart-intervals.jpg", progressive(1)},
     };
 }
 
@@ -212,16 +224,23 @@ inline std::vector<NamedFile> damagedJpgs()
                                        huffmanTables({0x00, 0x10, 0x01, 0x11}) + frame(progressiveFrame, ycbcr420) +
                                        scan(ycbcr420, {{1, 0x00}, {2, 0x10}}, firstDc) +
                                        scan(ycbcr420, {{3, 0x01}}, firstAc) + endOfImage;
+    // The decoder ends a scan at a restart boundary without a restart marker.
+    std::string restartMarkerMissing = withRestartIntervals();
+    restartMarkerMissing.erase(restartMarkerMissing.find("\xFF\xD0", restartMarkerMissing.find("\xFF\xDA")), 2);
+    std::string lastIntervalMissing = withRestartIntervals();
+    lastIntervalMissing.erase(lastIntervalMissing.find("\xFF\xD2", lastIntervalMissing.find("\xFF\xDA")), 3);
     return {
         {"quantization-table-undefined.jpg", baseline(chromaInTable2)},
         {"huffman-table-undefined.jpg", baseline(ycbcr420, {{1, 0x00}, {2, 0x22}, {3, 0x22}})},
-        {"progressive-ac-huffman-table-undefined.jpg", progressive(false)},
+        {"progressive-ac-huffman-table-undefined.jpg", progressive(0, false)},
         {"scan-names-a-component-not-in-frame.jpg", baseline(ycbcr420, {{1, 0x00}, {2, 0x11}, {4, 0x11}})},
         {"sampling-factor-0.jpg", baseline({{1, 0x20, 0}, {2, 0x11, 1}, {3, 0x11, 1}})},
         {"sampling-factor-5.jpg", baseline({{1, 0x51, 0}, {2, 0x11, 1}, {3, 0x11, 1}})},
         {"frame-without-components.jpg", baseline({}, {{1, 0x00}})},
         {"component-never-scanned.jpg", baseline(ycbcr420, {{1, 0x00}, {2, 0x11}})},
         {"progressive-component-without-dc-scan.jpg", withoutFirstDc},
+        {"restart-marker-missing.jpg", restartMarkerMissing},
+        {"last-restart-interval-missing.jpg", lastIntervalMissing},
     };
 }
 
