@@ -24,7 +24,7 @@ bool ImageSource::decode()
 {
     if (dds_ || decoded_)
         return true;
-    decoded_ = stbDecode(data_, size_);
+    decoded_ = stbDecode(data_, size_, info_);
     return decoded_.has_value();
 }
 

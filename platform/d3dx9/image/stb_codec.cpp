@@ -69,6 +69,10 @@ std::optional<D3DXIMAGE_INFO> stbImageInfo(const BYTE* data, UINT size)
         height = -height;
     if (width <= 0 || height <= 0)
         return std::nullopt;
+    // The library counts a PNG's colour key only for palette images; it decodes a grey or RGB
+    // image with a key to texels with alpha all the same.
+    if (fileFormat == D3DXIFF_PNG && pngHasColourKey(data, size))
+        ++channels;
     D3DFORMAT format = channels == 1 ? D3DFMT_L8 : channels == 2 || channels == 4 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     if (fileFormat == D3DXIFF_JPG && format != D3DFMT_L8)
         format = D3DFMT_X8R8G8B8;
@@ -76,18 +80,15 @@ std::optional<D3DXIMAGE_INFO> stbImageInfo(const BYTE* data, UINT size)
                           fileFormat};
 }
 
-std::optional<StbPixels> stbDecode(const BYTE* data, UINT size)
+std::optional<StbPixels> stbDecode(const BYTE* data, UINT size, const D3DXIMAGE_INFO& info)
 {
-    const std::optional<D3DXIMAGE_INFO> info = stbImageInfo(data, size);
-    if (!info)
-        return std::nullopt;
-    const int wanted = info->Format == D3DFMT_L8 ? 1 : 4;
+    const int wanted = info.Format == D3DFMT_L8 ? 1 : 4;
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<BYTE, StbFree> pixels(
         stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, wanted));
-    if (!pixels || static_cast<UINT>(width) != info->Width || static_cast<UINT>(height) != info->Height)
+    if (!pixels || static_cast<UINT>(width) != info.Width || static_cast<UINT>(height) != info.Height)
         return std::nullopt;
-    return StbPixels{std::move(pixels), info->Width, info->Height, wanted == 1 ? D3DFMT_L8 : D3DFMT_A8B8G8R8};
+    return StbPixels{std::move(pixels), info.Width, info.Height, wanted == 1 ? D3DFMT_L8 : D3DFMT_A8B8G8R8};
 }
 
 bool stbWrite(const std::string& hostPath, D3DXIMAGE_FILEFORMAT format, UINT width, UINT height, const BYTE* rgba)

@@ -25,7 +25,8 @@ struct StbPixels {
     UINT height;
     D3DFORMAT format;
 };
-std::optional<StbPixels> stbDecode(const BYTE* data, UINT size);
+// The pixels of the file whose information stbImageInfo gave: the file has passed its checks.
+std::optional<StbPixels> stbDecode(const BYTE* data, UINT size, const D3DXIMAGE_INFO& info);
 
 // Writes rows of R, G, B, A bytes as a file of the format (JPG, TGA, PNG or BMP) at the host path.
 bool stbWrite(const std::string& hostPath, D3DXIMAGE_FILEFORMAT format, UINT width, UINT height, const BYTE* rgba);

@@ -1,6 +1,7 @@
 #include "tests/platform/d3dx9/image/image_files.h"
 
 #include "platform/d3dx9/image/dds_format.h"
+#include "tests/platform/d3dx9/image/jpg_files.h"
 
 #include <stb_image_write.h>
 
@@ -234,7 +235,11 @@ std::vector<NamedFile> damagedImages()
 
     const std::string png = pngFile(4);
     const std::string jpg = jpgFile();
-    return {
+    // A damaged marker turns the quantization tables into junk between segments: the frame then
+    // names tables the file never defines.
+    std::string quantizationMarkerDamaged = jpg;
+    quantizationMarkerDamaged[quantizationMarkerDamaged.find("\xFF\xDB")] = '\0';
+    std::vector<NamedFile> files = {
         {"raw-cut-in-texels.tga", cut(tgaRaw24(), 5)},
         {"rle-cut-in-packet.tga", cut(tgaRle24(), 1)},
         {"rle-packets-of-4-texels-for-16.tga", rlePacketShort},
@@ -251,8 +256,12 @@ std::vector<NamedFile> damagedImages()
         {"data-chunk-past-end.png", idatPastEnd},
         {"cut-in-scan.jpg", cut(jpg, 10)},
         {"cut-in-header.jpg", jpg.substr(0, 30)},
+        {"quantization-marker-damaged.jpg", quantizationMarkerDamaged},
         {"levels-cut.dds", cut(ddsFile(), 4)},
     };
+    const std::vector<NamedFile> jpgs = image_testing::jpg::damagedJpgs();
+    files.insert(files.end(), jpgs.begin(), jpgs.end());
+    return files;
 }
 
 } // namespace image_testing

@@ -1,8 +1,8 @@
 #pragma once
 
 // Small image files made in memory: honest ones of every format and of the layouts the readers
-// take, and damaged ones made from them, cut short or with a header that states more than the
-// file holds.
+// take, and damaged ones made from them, cut short, with a header that states more than the file
+// holds, or with JPG tables and scans that do not fit their frame.
 
 #include <string>
 #include <vector>
@@ -18,7 +18,8 @@ struct NamedFile {
 // Images of 4 x 4 texels that load.
 std::vector<NamedFile> honestImages();
 
-// Images whose data does not cover what their header states: none may load.
+// Images whose data does not cover what their header states, and JPGs whose tables, frame or
+// scans do not make the image their frame states: none may load.
 std::vector<NamedFile> damagedImages();
 
 } // namespace image_testing

@@ -102,6 +102,7 @@ TEST_F(ImageFormatsTest, DamagedAndOversizedImagesAreInvalidData)
     ASSERT_NE(stbi_write_png(folder_.host("wide.png").c_str(), 8192, 1, 1, wide.data(), 8192), 0);
     fromMemory(folder_.read("wide.png"), D3DXERR_INVALIDDATA);
     Ref<IDirect3DTexture9> source = texture(4, 2, 1);
+    fill(source.get(), 0, pattern, 4);
     ASSERT_EQ(D3DXSaveTextureToFileA(folder_.host("cut.png").c_str(), D3DXIFF_PNG, source.get(), nullptr), D3D_OK);
     const std::string cut = folder_.read("cut.png").substr(0, 40);
     fromMemory(cut, D3DXERR_INVALIDDATA);
