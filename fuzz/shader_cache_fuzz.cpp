@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> file(data, size);
     checkIndex(file, ShaderCache::Index(file));
     ShaderCache::Index extended(file.first(size != 0 ? data[0] * size / 256 : 0));
-    extended.extend(file);
+    extended.extend(file.subspan(extended.wholeEnd()));
     checkIndex(file, extended);
     checkHealing(file);
     return 0;

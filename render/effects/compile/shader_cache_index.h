@@ -24,8 +24,8 @@ public:
     Index() = default;
     explicit Index(std::span<const std::uint8_t> file) { extend(file); }
 
-    // Walks on from where the walk stopped: file holds the bytes walked so far, and more behind them.
-    void extend(std::span<const std::uint8_t> file);
+    // Walks on over the bytes that follow where the walk stopped (the file's bytes from wholeEnd on).
+    void extend(std::span<const std::uint8_t> behind);
 
     std::optional<Location> locate(const std::string& key) const;
     // Where the walk stopped (see wholeRecordsEnd).

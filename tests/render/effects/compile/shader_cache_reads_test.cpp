@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,48 @@ TEST_F(ShaderCacheReads, OnceTheFileIsCopiedMissesAndHitsReadNoneOfIt)
     for (std::uint16_t code = 1; code <= 8; ++code)
         EXPECT_EQ(create(code), 0u) << "hit " << code;
     EXPECT_EQ(d3dx9_test::compilations(), 8u);
+}
+
+TEST_F(ShaderCacheReads, RecordsOfALargeFileAndItsAppendsReadBackWhole)
+{
+    // Records of many sizes, megabytes of them before and after the appends, so that the copy takes
+    // them in many blocks.
+    const auto dataOf = [](std::uint16_t code) {
+        return std::vector<std::uint8_t>(200 + code % 700, std::uint8_t(code));
+    };
+    const auto recordOf = [&](std::uint16_t code) {
+        const std::vector<EffectDefine> defines = variant(code);
+        return ShaderCache::encode("lit", defines.data(), 1, dataOf(code));
+    };
+    constexpr std::uint16_t written = 3000, appended = 3000;
+    std::string file;
+    for (std::uint16_t code = 0; code < written; ++code) {
+        const std::vector<std::uint8_t> record = recordOf(code);
+        file.append(record.begin(), record.end());
+    }
+    folder.write("data/shaders.cache", file);
+    VFS::VFSManager::refreshArchive("Data");
+    const VFS::FileRef cache = VFS::VFSManager::getLastFile(ShaderCache::fileName, VFS::VFSManager::kByNameOrPath);
+    ASSERT_TRUE(cache);
+
+    const auto expectRecord = [&](std::uint16_t code) {
+        const std::vector<EffectDefine> defines = variant(code);
+        const std::optional record = ShaderCache::lookup(cache, "lit", defines.data(), 1);
+        ASSERT_TRUE(record) << code;
+        EXPECT_TRUE(std::ranges::equal(record->data, dataOf(code))) << code;
+    };
+    read_counting_archive::resetBytesRead();
+    expectRecord(0);
+    EXPECT_EQ(read_counting_archive::bytesRead(), file.size());
+    for (std::uint16_t code = written; code < written + appended; ++code) {
+        const std::vector<EffectDefine> defines = variant(code);
+        ASSERT_FALSE(ShaderCache::lookup(cache, "lit", defines.data(), 1)) << code;
+        ASSERT_TRUE(ShaderCache::append(ShaderCache::fileName, recordOf(code), ShaderCache::damagedTail(cache)));
+    }
+    for (std::uint16_t code = 0; code < written + appended; code += 7)
+        expectRecord(code);
+    expectRecord(written + appended - 1);
+    EXPECT_EQ(read_counting_archive::bytesRead(), file.size()) << "nothing read after the first lookup";
 }
 
 TEST_F(ShaderCacheReads, RecordAppendedAfterADamagedTailIsFoundByTheSameRun)
