@@ -1,13 +1,17 @@
-// Asking for the effect of a variant whose record lies in the shader cache behind 1,000 records of
-// other variants, against compiling it: the hit looks the record up (the cache's index is built by the
-// first one) and creates the effect from the stored bytes, and should cost at most a tenth of the
-// compilation.
+// The shader cache against the compiler, on the lit effect of the test data:
+// - a hit on a record that lies behind 1,000 records of other variants, against compiling the variant:
+//   the hit looks the record up (the cache's index is built by the first one) and creates the effect
+//   from the stored bytes, and should cost at most a tenth of the compilation;
+// - a cold fill, a game's first run, compiling thousands of distinct variants one after another: the
+//   mean miss of the last tenth against that of the first tenth, which should stay within 1.2. A miss
+//   costs its compilation and its own record, not the whole file written before it.
 
 #include "bench/alternating_ratio.h"
 #include "d3dapp/framework_globals.h"
 #include "platform/win32/path_translation.h"
 #include "render/effects/compile/cached_compile.h"
 #include "render/effects/compile/shader_cache.h"
+#include "render/effects/compile/shader_cache_index.h"
 #include "render/effects/file/effect.h"
 #include "tests/platform/d3d9/runtime_fixture.h"
 #include "tests/platform/win32/temp_folder.h"
@@ -16,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -25,11 +30,18 @@ using FxFlags::ANIMATION_TYPE, FxFlags::QUALITY, FxFlags::SHADER_VERSION;
 const EffectDefine wanted[] = {{SHADER_VERSION, 3}, {ANIMATION_TYPE, 1}, {QUALITY, 2}};
 constexpr int otherRecords = 1000;
 
-// The lit effect of the test data on a device, with a cache file in the folder archive "Data" of a
-// temporary working folder.
-class CachedVariant {
+// The i-th of many distinct variants: a shader version without a value name adds no macro, so every
+// one compiles the same text under a key of its own.
+struct OtherVariant {
+    explicit OtherVariant(int i) : defines{{SHADER_VERSION, std::uint16_t(100 + i)}, {QUALITY, 2}} {}
+    EffectDefine defines[2];
+};
+
+// The lit effect of the test data on a device, with an empty cache file in the folder archive "Data"
+// of a temporary working folder.
+class LitEffect {
 public:
-    CachedVariant()
+    LitEffect()
     {
         std::filesystem::current_path(folder.path());
         folder.makeFolder("data");
@@ -46,49 +58,33 @@ public:
         if (!lit)
             std::abort();
         source = std::string(EffectView(*lit).sources()[0].lexer.RemainingText());
-
-        // Records of other variants of the same size as the wanted one, then the wanted one.
-        ID3DXEffect* first = createVariantEffect({source, nullptr}, wanted, 3, "lit", nullptr);
-        if (!first)
-            std::abort();
-        first->Release();
-        const std::string wantedRecord = folder.read("data/shaders.cache");
-        const std::vector<std::uint8_t> data(wantedRecord.begin() + ShaderCache::headerSize, wantedRecord.end());
-        std::string file;
-        for (int i = 0; i < otherRecords; ++i) {
-            const EffectDefine other[] = {{SHADER_VERSION, std::uint16_t(100 + i)}, {QUALITY, 2}};
-            const std::vector<std::uint8_t> record = ShaderCache::encode("lit", other, 2, data);
-            file.append(record.begin(), record.end());
-        }
-        folder.write("data/shaders.cache", file + wantedRecord);
-        cacheBytes = file.size() + wantedRecord.size();
-        manager.refreshArchive("Data");
     }
 
-    ~CachedVariant()
+    ~LitEffect()
     {
         Effect::releaseAll();
         g_d3dDevice->Release();
         g_d3dDevice = nullptr;
     }
 
-    std::size_t cacheBytes = 0;
+    LitEffect(const LitEffect&) = delete;
+    LitEffect& operator=(const LitEffect&) = delete;
 
-    void askForHit() const
+    // The variant's effect through the shader cache.
+    void create(const EffectDefine* defines, std::uint32_t count) const
     {
-        ID3DXEffect* effect = createVariantEffect({source, nullptr}, wanted, 3, "lit", nullptr);
+        ID3DXEffect* effect = createVariantEffect({source, nullptr}, defines, count, "lit", nullptr);
         if (!effect)
             std::abort();
         effect->Release();
     }
 
-    void compile() const
+    // The variant's effect straight from the compiler, without the cache.
+    void compile(const D3DXMACRO* macros) const
     {
         ID3DXEffectCompiler* compiler = nullptr;
         ID3DXBuffer* compiled = nullptr;
         ID3DXEffect* effect = nullptr;
-        const D3DXMACRO macros[] = {{"SHADER_VERSION", "30"}, {"ANIMATION_TYPE", "SKINED"}, {"QUALITY", "high"},
-                                    {nullptr, nullptr}};
         constexpr DWORD flags = D3DXSHADER_NO_PRESHADER | D3DXSHADER_PACKMATRIX_ROWMAJOR;
         if (FAILED(D3DXCreateEffectCompiler(source.data(), UINT(source.size()), macros, nullptr, flags, &compiler,
                                             nullptr)) ||
@@ -101,6 +97,17 @@ public:
         compiler->Release();
     }
 
+    std::string cache() const { return folder.read("data/shaders.cache"); }
+
+    // Makes the cache file hold these bytes, as another run would have left it, and looks at it afresh
+    // as a new run would.
+    void writeCache(const std::string& bytes) const
+    {
+        folder.write("data/shaders.cache", bytes);
+        VFS::VFSManager::refreshArchive("Data");
+        ShaderCache::forgetIndex();
+    }
+
 private:
     CurrentDirectoryGuard directory;
     TempFolder folder;
@@ -111,13 +118,59 @@ private:
 
 void cacheHitVersusCompile(benchmark::State& state)
 {
-    const CachedVariant variant;
+    const LitEffect lit;
+    // Records of other variants of the same size as the wanted one, then the wanted one.
+    lit.create(wanted, 3);
+    const std::string wantedRecord = lit.cache();
+    const std::vector<std::uint8_t> data(wantedRecord.begin() + ShaderCache::headerSize, wantedRecord.end());
+    std::string file;
+    for (int i = 0; i < otherRecords; ++i) {
+        const OtherVariant other(i);
+        const std::vector<std::uint8_t> record = ShaderCache::encode("lit", other.defines, 2, data);
+        file.append(record.begin(), record.end());
+    }
+    lit.writeCache(file + wantedRecord);
+
     state.counters["records"] = otherRecords + 1;
-    state.counters["cache_kb"] = double(variant.cacheBytes) / 1024;
+    state.counters["cache_kb"] = double(file.size() + wantedRecord.size()) / 1024;
+    const D3DXMACRO macros[] = {{"SHADER_VERSION", "30"}, {"ANIMATION_TYPE", "SKINED"}, {"QUALITY", "high"},
+                                {nullptr, nullptr}};
     bench::compareAlternately(
-        state, [&] { variant.askForHit(); }, [&] { variant.compile(); }, 0.1, "hit", "compile");
+        state, [&] { lit.create(wanted, 3); }, [&] { lit.compile(macros); }, 0.1, "hit", "compile");
 }
 
 BENCHMARK(cacheHitVersusCompile)->Unit(benchmark::kMillisecond);
+
+double meanOf(std::vector<double>::const_iterator first, std::vector<double>::const_iterator last)
+{
+    return std::accumulate(first, last, 0.0) / double(last - first);
+}
+
+// A first run that compiles range(0) distinct variants into an empty cache, each a miss.
+void coldFillLastTenthVersusFirst(benchmark::State& state)
+{
+    const int variants = int(state.range(0));
+    const int tenth = variants / 10;
+    double firstTenth = 0;
+    double lastTenth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const LitEffect lit;
+        std::vector<double> misses;
+        state.ResumeTiming();
+        for (int i = 0; i < variants; ++i) {
+            const OtherVariant variant(i);
+            misses.push_back(bench::secondsOf([&] { lit.create(variant.defines, 2); }));
+        }
+        state.PauseTiming();
+        firstTenth += meanOf(misses.begin(), misses.begin() + tenth);
+        lastTenth += meanOf(misses.end() - tenth, misses.end());
+        state.counters["cache_mb"] = double(lit.cache().size()) / (1024 * 1024);
+        state.ResumeTiming();
+    }
+    bench::reportRatio(state, lastTenth, firstTenth, 1.2, "last_tenth_miss", "first_tenth_miss");
+}
+
+BENCHMARK(coldFillLastTenthVersusFirst)->Arg(1000)->Arg(4000)->Iterations(3)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -93,6 +93,11 @@ void MappedFile::resize(std::uint32_t newSize)
     createMapping();
 }
 
+bool MappedFile::fileInformation(BY_HANDLE_FILE_INFORMATION& out) const
+{
+    return isHandle(file) && GetFileInformationByHandle(file, &out);
+}
+
 std::uint8_t* MappedFile::map(std::uint32_t offset, std::uint32_t length)
 {
     if (!isHandle(mapping))

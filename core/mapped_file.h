@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+struct BY_HANDLE_FILE_INFORMATION;
+
 // One file opened through the platform's file mapping, handing out views of it at
 // any byte offset and length. Every view handed out is remembered, so that close,
 // resize and another open release them all; pointers handed out before are invalid
@@ -44,6 +46,10 @@ public:
     void unmap(void* view);
     // The length a live view was asked for, 0 for any other pointer.
     std::uint32_t viewSize(const void* view) const;
+
+    // The Win32 information of the open file, whose volume serial number and index tell it apart
+    // from a file that replaced it at its path since; false when none is open.
+    bool fileInformation(BY_HANDLE_FILE_INFORMATION& out) const;
 
     std::uint32_t size() const { return mappingSize; }
     bool error() const { return failed; }

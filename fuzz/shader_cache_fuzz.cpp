@@ -1,7 +1,8 @@
 // Walks arbitrary bytes as a shader cache file, looking for a few keys. A damaged file ends the walk;
 // a match must lie wholly inside the file, and the index of the bytes must point at the same record
-// and stop where the walk stops. Cutting the bytes back to there and appending a record must leave a
-// file whose walk reaches that record and the end.
+// and stop where the walk stops, also when it was built over a first part of the bytes and extended
+// over the rest, as a kept copy reads what was appended behind it. Cutting the bytes back to where the
+// walk stops and appending a record must leave a file whose walk reaches that record and the end.
 
 #include "render/effects/compile/shader_cache.h"
 #include "render/effects/compile/shader_cache_index.h"
@@ -15,9 +16,10 @@ namespace {
 
 const EffectDefine defines[2] = {{0, 2}, {3, 1}};
 
-void checkLookups(std::span<const std::uint8_t> file)
+void checkIndex(std::span<const std::uint8_t> file, const ShaderCache::Index& index)
 {
-    const ShaderCache::Index index(file);
+    if (index.wholeEnd() != ShaderCache::wholeRecordsEnd(file))
+        std::abort();
     for (const char* name : {"lit", "plants+INSTANCING", ""}) {
         for (std::uint32_t count = 0; count <= 2; ++count) {
             const auto found = ShaderCache::find(file, name, defines, count);
@@ -34,7 +36,7 @@ void checkLookups(std::span<const std::uint8_t> file)
 void checkHealing(std::span<const std::uint8_t> file)
 {
     const std::uint64_t end = ShaderCache::wholeRecordsEnd(file);
-    if (end > file.size() || ShaderCache::Index(file).wholeEnd() != end)
+    if (end > file.size())
         std::abort();
     const std::uint8_t data[] = {1, 2, 3};
     const std::vector<std::uint8_t> record = ShaderCache::encode("healed", defines, 2, data);
@@ -53,7 +55,10 @@ void checkHealing(std::span<const std::uint8_t> file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::span<const std::uint8_t> file(data, size);
-    checkLookups(file);
+    checkIndex(file, ShaderCache::Index(file));
+    ShaderCache::Index extended(file.first(size != 0 ? data[0] * size / 256 : 0));
+    extended.extend(file.subspan(extended.wholeEnd()));
+    checkIndex(file, extended);
     checkHealing(file);
     return 0;
 }

@@ -3,9 +3,20 @@
 #include "core/shared_ptr.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace VFS {
+
+// Which file on disk a file's bytes come from. Two files that exist at the same time have different
+// identities, so a file written anew and renamed into a path's place is told apart from the one it
+// replaced; a file written in place, grown or cut, keeps its identity.
+struct FileIdentity {
+    std::uint32_t volume;
+    std::uint64_t index;
+
+    bool operator==(const FileIdentity&) const = default;
+};
 
 // A file inside a mounted archive.
 class File {
@@ -26,6 +37,11 @@ public:
 
     // Drops whatever getData holds; the next getData fetches again.
     virtual void release() = 0;
+
+    // The identity of the file on disk that getData reads, from a getData until release (the size
+    // getSize then gives is that file's); none for a file that is not a file of its own on disk (an
+    // archive's entry, which does not change while its archive is mounted), or that cannot be opened.
+    virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
 
     // The bare name of a path: what follows its last '/' or '\'.
     static std::string computeName(const std::string& path);

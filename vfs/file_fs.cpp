@@ -1,5 +1,6 @@
 #include "vfs/file_fs.h"
 
+#include "platform/win32/file_api.h"
 #include "vfs/file_range.h"
 
 namespace VFS {
@@ -32,6 +33,15 @@ void FileFS::release()
     // Closing the mapped file unmaps its views.
     mappedFile.reset();
     view = nullptr;
+}
+
+std::optional<FileIdentity> FileFS::identity() const
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!mappedFile || !mappedFile->fileInformation(information))
+        return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
 }
 
 } // namespace VFS

@@ -21,6 +21,8 @@ public:
     // One view at a time: a request for another range replaces it.
     const void* getData(std::uint32_t offset, std::uint32_t length) override;
     void release() override;
+    // The file that getData opened, which a getData after release opens again by its path.
+    std::optional<FileIdentity> identity() const override;
 
 private:
     std::unique_ptr<MappedFile> mappedFile;

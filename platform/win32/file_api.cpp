@@ -1,5 +1,6 @@
 #include "platform/win32/file_api.h"
 
+#include "platform/win32/host_attributes.h"
 #include "platform/win32/host_error.h"
 #include "platform/win32/io_object.h"
 #include "platform/win32/last_error.h"
@@ -43,6 +44,19 @@ BOOL transfer(HANDLE handle, LPDWORD moved, bool (win32::IoObject::*hasAccess)()
     return TRUE;
 }
 
+// The host's description of the file a handle has open; false with the last error set.
+bool statOf(HANDLE handle, struct stat& info)
+{
+    const auto file = win32::findHandleOf<win32::FileObject>(handle);
+    if (!file)
+        return false;
+    if (fstat(file->descriptor(), &info) != 0) {
+        win32::setLastErrorFromErrno();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
@@ -81,18 +95,41 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
 
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
 {
-    const auto file = win32::findHandleOf<win32::FileObject>(hFile);
-    if (!file)
-        return INVALID_FILE_SIZE;
     struct stat info {};
-    if (fstat(file->descriptor(), &info) != 0) {
-        win32::setLastErrorFromErrno();
+    if (!statOf(hFile, info))
         return INVALID_FILE_SIZE;
-    }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (lpFileSizeHigh != nullptr)
         *lpFileSizeHigh = static_cast<DWORD>(size >> 32);
     return static_cast<DWORD>(size);
+}
+
+BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation)
+{
+    if (lpFileInformation == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    struct stat info {};
+    if (!statOf(hFile, info))
+        return FALSE;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const auto device = static_cast<std::uint64_t>(info.st_dev);
+    const auto index = static_cast<std::uint64_t>(info.st_ino);
+    *lpFileInformation = {
+        .dwFileAttributes = win32::attributesOf(info),
+        .ftCreationTime = win32::fileTimeOf(info.st_ctim),
+        .ftLastAccessTime = win32::fileTimeOf(info.st_atim),
+        .ftLastWriteTime = win32::fileTimeOf(info.st_mtim),
+        // The device number folded to 32 bits: ordinary device numbers fit in them whole.
+        .dwVolumeSerialNumber = static_cast<DWORD>(device ^ (device >> 32)),
+        .nFileSizeHigh = static_cast<DWORD>(size >> 32),
+        .nFileSizeLow = static_cast<DWORD>(size),
+        .nNumberOfLinks = static_cast<DWORD>(info.st_nlink),
+        .nFileIndexHigh = static_cast<DWORD>(index >> 32),
+        .nFileIndexLow = static_cast<DWORD>(index),
+    };
+    return TRUE;
 }
 
 DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh, DWORD dwMoveMethod)

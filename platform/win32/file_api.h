@@ -51,6 +51,26 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
                LPOVERLAPPED lpOverlapped);
 // The low 32 bits of the size, the high ones into lpFileSizeHigh when given; INVALID_FILE_SIZE on failure.
 DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
+// What GetFileInformationByHandle reports of an open file. The volume's serial number and the file's
+// index tell the file apart from every other file that exists at the same time: a file written anew and
+// renamed into a path's place has another index than the file it replaced.
+struct BY_HANDLE_FILE_INFORMATION {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD dwVolumeSerialNumber;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD nNumberOfLinks;
+    DWORD nFileIndexHigh;
+    DWORD nFileIndexLow;
+};
+using LPBY_HANDLE_FILE_INFORMATION = BY_HANDLE_FILE_INFORMATION*;
+
+// The information of the file the handle has open (the file it opened, even after a rename or a
+// deletion of its path); FALSE for a handle that is no file or a null pointer.
+BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFileInformation);
 // Moves the file pointer; returns the low 32 bits of the new position (the high ones into
 // lpDistanceToMoveHigh when given), INVALID_SET_FILE_POINTER on failure.
 DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh, DWORD dwMoveMethod);

@@ -14,6 +14,14 @@ DWORD attributesOf(const struct stat& info)
     return (info.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
 }
 
+// Windows counts 100-nanosecond intervals from 1601-01-01; Linux seconds from 1970-01-01.
+FILETIME fileTimeOf(const timespec& time)
+{
+    constexpr std::int64_t intervalsFrom1601To1970 = 116'444'736'000'000'000;
+    const auto intervals = static_cast<std::uint64_t>(intervalsFrom1601To1970 + time.tv_sec * 10'000'000 + time.tv_nsec / 100);
+    return {static_cast<DWORD>(intervals), static_cast<DWORD>(intervals >> 32)};
+}
+
 } // namespace win32
 
 DWORD GetFileAttributesA(LPCSTR lpFileName)

@@ -36,21 +36,13 @@ private:
     std::size_t position_ = 0;
 };
 
-// Windows counts 100-nanosecond intervals from 1601-01-01; Linux seconds from 1970-01-01.
-FILETIME fileTimeOf(const timespec& time)
-{
-    constexpr std::int64_t intervalsFrom1601To1970 = 116'444'736'000'000'000;
-    const auto intervals = static_cast<std::uint64_t>(intervalsFrom1601To1970 + time.tv_sec * 10'000'000 + time.tv_nsec / 100);
-    return {static_cast<DWORD>(intervals), static_cast<DWORD>(intervals >> 32)};
-}
-
 WIN32_FIND_DATAA findDataOf(const std::string& name, const struct stat& info)
 {
     WIN32_FIND_DATAA data {};
     data.dwFileAttributes = win32::attributesOf(info);
-    data.ftCreationTime = fileTimeOf(info.st_ctim);
-    data.ftLastAccessTime = fileTimeOf(info.st_atim);
-    data.ftLastWriteTime = fileTimeOf(info.st_mtim);
+    data.ftCreationTime = win32::fileTimeOf(info.st_ctim);
+    data.ftLastAccessTime = win32::fileTimeOf(info.st_atim);
+    data.ftLastWriteTime = win32::fileTimeOf(info.st_mtim);
     if (!S_ISDIR(info.st_mode)) {
         const auto size = static_cast<std::uint64_t>(info.st_size);
         data.nFileSizeHigh = static_cast<DWORD>(size >> 32);

@@ -5,11 +5,6 @@
 #include "platform/win32/file_attributes.h"
 #include "platform/win32/win_types.h"
 
-struct FILETIME {
-    DWORD dwLowDateTime;
-    DWORD dwHighDateTime;
-};
-
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;
     FILETIME ftCreationTime;

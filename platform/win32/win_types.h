@@ -59,6 +59,12 @@ struct SYSTEMTIME {
     WORD wMilliseconds;
 };
 
+// 100-nanosecond intervals since 1601-01-01 (UTC).
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
 union LARGE_INTEGER {
     struct {
         DWORD LowPart;

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -105,6 +106,34 @@ TEST_F(FolderArchive, ReadsViewsOfTheFileOnDisk)
     temp.write("Data/b.bin", "bravo, grown");
     EXPECT_EQ(contentOf(*file), "bravo, grown");
     EXPECT_EQ(file->getSize(), 12u);
+}
+
+TEST_F(FolderArchive, FileIdentityFollowsTheFileOnDiskWhileItsDataIsHeld)
+{
+    ASSERT_TRUE(manager.mount("filesystem", "Data"));
+    const FileRef file = VFSManager::getFile("b.bin", VFSManager::kByNameOrPath);
+    EXPECT_FALSE(file->identity()) << "not opened yet";
+    ASSERT_NE(file->getData(0, 0), nullptr);
+    const std::optional first = file->identity();
+    ASSERT_TRUE(first);
+
+    // Grown in place, it is the same file; renamed into its place, another one.
+    file->release();
+    EXPECT_FALSE(file->identity());
+    temp.write("Data/b.bin", "bravo, grown");
+    ASSERT_NE(file->getData(6, 0), nullptr);
+    EXPECT_EQ(file->identity(), first);
+    file->release();
+    temp.write("Data/new.bin", "bravo!");
+    std::filesystem::rename(temp.path() / "Data/new.bin", temp.path() / "Data/b.bin");
+    EXPECT_EQ(file->getData(6, 0), nullptr) << "the replacement is shorter";
+    ASSERT_TRUE(file->identity()) << "the file is open all the same";
+    EXPECT_NE(file->identity(), first);
+    file->release();
+
+    std::filesystem::remove(temp.path() / "Data/b.bin");
+    EXPECT_EQ(file->getData(0, 0), nullptr);
+    EXPECT_FALSE(file->identity()) << "a file that cannot be opened";
 }
 
 TEST_F(FolderArchive, OpensFilesByTheirOwnPath)

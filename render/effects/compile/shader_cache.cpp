@@ -88,6 +88,8 @@ bool appendWhole(const char* path, std::span<const std::uint8_t> record)
     writer.close();
     if (!whole)
         cutTo(path, oldSize);
+    else
+        appended(oldSize, record);
     return whole;
 }
 
@@ -168,7 +170,6 @@ std::vector<std::uint8_t> encode(const char* name, const EffectDefine* sorted, s
 
 bool append(const char* path, std::span<const std::uint8_t> record, const std::optional<DamagedTail>& tail)
 {
-    forgetIndex();
     if ((!tail || cutDamagedTail(path, *tail)) && appendWhole(path, record))
         return true;
     QEL::logLine("WARNING", "Effect: could not append to the shader cache ", path);

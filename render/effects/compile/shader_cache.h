@@ -67,7 +67,8 @@ std::vector<std::uint8_t> encode(const char* name, const EffectDefine* sorted, s
 // (a record behind it would never be reached), unless the file has been written since and no longer
 // has the size the walk saw; a "WARNING" line gives the bytes dropped. A short write is cut back off
 // (a partial record would hide every later one) with a "WARNING" line; false then, and false without
-// writing when the file cannot be opened or the damaged tail cannot be cut.
+// writing when the file cannot be opened or the damaged tail cannot be cut. What was written is handed
+// to the lookups' kept copy of the file (see ShaderCache::appended).
 bool append(const char* path, std::span<const std::uint8_t> record,
             const std::optional<DamagedTail>& tail = std::nullopt);
 

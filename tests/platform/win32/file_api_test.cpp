@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -168,10 +170,49 @@ TEST_F(FileApi, CallsOnBadHandlesFailWithInvalidHandle)
         EXPECT_EQ(count, 0u);
         EXPECT_FALSE(ReadFile(bad, &byte, 1, &count, nullptr));
         EXPECT_EQ(GetFileSize(bad, nullptr), INVALID_FILE_SIZE);
+        BY_HANDLE_FILE_INFORMATION information{};
+        EXPECT_FALSE(GetFileInformationByHandle(bad, &information));
         EXPECT_EQ(SetFilePointer(bad, 0, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
         EXPECT_FALSE(FlushFileBuffers(bad));
         EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     }
+}
+
+TEST_F(FileApi, FileInformationTellsAFileApartFromItsReplacement)
+{
+    folder.write("cache.bin", "first");
+    const auto informationOf = [&](const char* relative) {
+        BY_HANDLE_FILE_INFORMATION information{};
+        const HANDLE file = open(relative, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        EXPECT_TRUE(GetFileInformationByHandle(file, &information)) << relative;
+        CloseHandle(file);
+        return information;
+    };
+    const auto sameFile = [](const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+        return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+               a.nFileIndexLow == b.nFileIndexLow;
+    };
+    const BY_HANDLE_FILE_INFORMATION first = informationOf("cache.bin");
+    EXPECT_EQ(first.dwFileAttributes, DWORD(FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(first.nFileSizeHigh, 0u);
+    EXPECT_EQ(first.nFileSizeLow, 5u);
+    EXPECT_EQ(first.nNumberOfLinks, 1u);
+
+    // Written again in place, the file stays itself; a file renamed into its place is another.
+    std::ofstream(folder.path() / "cache.bin", std::ios::app) << " and more";
+    const BY_HANDLE_FILE_INFORMATION grown = informationOf("cache.bin");
+    EXPECT_TRUE(sameFile(grown, first));
+    EXPECT_EQ(grown.nFileSizeLow, 14u);
+    folder.write("cache.new", "other");
+    std::filesystem::rename(folder.path() / "cache.new", folder.path() / "cache.bin");
+    const BY_HANDLE_FILE_INFORMATION replaced = informationOf("cache.bin");
+    EXPECT_FALSE(sameFile(replaced, first));
+    EXPECT_EQ(replaced.nFileSizeLow, 5u);
+
+    const HANDLE file = open("cache.bin", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    EXPECT_FALSE(GetFileInformationByHandle(file, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    CloseHandle(file);
 }
 
 TEST_F(FileApi, AccessNotAskedForIsDenied)
