@@ -171,6 +171,11 @@ public:
     // Whether the pool's Direct3D buffer exists; a miss is logged once per buffer and device life.
     bool hasData(const Pool& pool) { return hasDeviceBuffer(*pool.buffer); }
 
+    // Whether every buffer has its Direct3D buffer. One is missing only between the halves of a
+    // reset or after its re-creation failed; otherwise every pool has its data, and a geometry
+    // bound and drawn at every frame need not ask each of its pools.
+    bool allBuffersPresent() const { return missingBuffers_ == 0; }
+
     void beforeReset()
     {
         for (Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next) {
@@ -179,6 +184,7 @@ public:
                 buffer->ring = 0;
             }
         }
+        countMissingBuffers();
     }
 
     void afterReset()
@@ -187,6 +193,7 @@ public:
             if (buffer->desc.Pool == D3DPOOL_DEFAULT && !createDeviceBuffer(*buffer))
                 QEL::logLine("ERROR", messages().recreateFailed);
         }
+        countMissingBuffers();
     }
 
     void shutdown()
@@ -363,6 +370,15 @@ private:
         return g_d3dDevice != nullptr && SUCCEEDED(Traits::create(g_d3dDevice, buffer));
     }
 
+    // Counted after each half of a reset, the only times buffers lose or regain their Direct3D
+    // buffers; a buffer destroyed while it misses its Direct3D buffer leaves the count.
+    void countMissingBuffers()
+    {
+        missingBuffers_ = 0;
+        for (const Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next)
+            missingBuffers_ += buffer->buffer == nullptr ? 1 : 0;
+    }
+
     static void releaseDeviceBuffer(Entry& buffer)
     {
         if (buffer.buffer != nullptr)
@@ -426,6 +442,8 @@ private:
 
     void destroyBuffer(Entry* buffer)
     {
+        if (buffer->buffer == nullptr)
+            --missingBuffers_;
         releaseDeviceBuffer(*buffer);
         for (Pool* sentinel : {buffer->head, buffer->tail}) {
             unlink(sentinel);
@@ -482,5 +500,6 @@ private:
     Entry bufferList_{};
     Pool poolList_{};
     std::uint32_t binds_ = 0;
+    std::uint32_t missingBuffers_ = 0; // buffers of the list without their Direct3D buffer
     FailureNote failures_; // of buffer creations
 };
