@@ -457,9 +457,10 @@ private:
     static Pool* firstFit(const Entry& buffer, std::uint64_t size)
     {
         // A request of nothing fits at once after the head sentinel.
-        for (Pool* pool = size == 0 ? buffer.head : buffer.firstGap; pool != buffer.tail; pool = pool->next) {
-            const std::uint64_t next = Traits::start(*pool->next);
-            if (next >= endOf(*pool) && next - endOf(*pool) >= size)
+        Pool* const first = size != 0 ? buffer.firstGap : buffer.head;
+        for (Pool* pool = first; pool != buffer.tail; pool = pool->next) {
+            // In 64 bits the sum of a 32-bit end and a request cannot wrap.
+            if (endOf(*pool) + size <= Traits::start(*pool->next))
                 return pool;
         }
         return nullptr;
@@ -482,11 +483,11 @@ private:
     Pool* makePool(Entry& buffer, Pool* position, std::uint32_t start, std::uint32_t count, std::uint64_t size,
                    Kind kind)
     {
-        Pool* pool = pools_.take();
-        if (pool == nullptr) {
+        if (pools_.available() == 0) {
             reportNoPoolRecords();
             return nullptr;
         }
+        Pool* pool = pools_.take();
         Traits::setKind(*pool, kind);
         pool->buffer = &buffer;
         placePool(*pool, start, count, size);
