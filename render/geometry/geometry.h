@@ -147,9 +147,12 @@ public:
 private:
     // The ERROR line of a stream addStream refuses; false.
     [[gnu::cold]] static bool refuseStream(const VertexPool* pool);
-    // Whether every pool's Direct3D buffer exists; bind and draw ask before any device call.
+    // Whether every pool's Direct3D buffer exists; bind and draw ask before any device call. The
+    // pools are asked one by one only while a buffer of either table misses its Direct3D buffer.
     bool poolsHaveData() const
     {
+        if (VertexPools::detail::table.allBuffersPresent() && IndexPools::detail::table.allBuffersPresent())
+            return true;
         for (std::uint32_t i = 0; i < streamCount; ++i) {
             if (!streams[i]->hasData())
                 return false;

@@ -87,19 +87,16 @@ public:
 
     // A pool of `count` elements taking `size` units in the first static buffer with room, in a
     // new static buffer when none has. Null, after an ERROR line, when the size exceeds a
-    // buffer or no buffer can be had.
+    // buffer, no pool record is left or no buffer can be had.
     Pool* allocStatic(std::uint32_t count, std::uint64_t size, Kind kind)
     {
-        if (size > Traits::capacity) {
-            refuse("a static ", size, " exceeds a buffer");
-            return nullptr;
-        }
-        if (!havePoolRecords(1))
-            return nullptr;
+        // The request's size and the free records are checked where they can fail: a request
+        // larger than a buffer fits no gap and is refused before a buffer is made for it, and the
+        // record is taken as the pool is placed.
         for (Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next) {
             if (!buffer->dynamic) {
-                if (Pool* pool = allocFirstFit(*buffer, count, size, kind))
-                    return pool;
+                if (Pool* previous = firstFit(*buffer, size))
+                    return placeAfter(*buffer, *previous, count, size, kind);
             }
         }
         return allocInNewBuffer(count, size, kind);
@@ -108,8 +105,6 @@ public:
     // A pool in the dynamic buffer, created when there is none; it has no range until locked.
     Pool* allocDynamic(Kind kind)
     {
-        if (!havePoolRecords(1))
-            return nullptr;
         Entry* buffer = firstDynamic();
         if (buffer == nullptr)
             buffer = createBuffer(true);
@@ -176,6 +171,11 @@ public:
     // Whether the pool's Direct3D buffer exists; a miss is logged once per buffer and device life.
     bool hasData(const Pool& pool) { return hasDeviceBuffer(*pool.buffer); }
 
+    // Whether every buffer has its Direct3D buffer. One is missing only between the halves of a
+    // reset or after its re-creation failed; otherwise every pool has its data, and a geometry
+    // bound and drawn at every frame need not ask each of its pools.
+    bool allBuffersPresent() const { return missingBuffers_ == 0; }
+
     void beforeReset()
     {
         for (Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next) {
@@ -184,6 +184,7 @@ public:
                 buffer->ring = 0;
             }
         }
+        countMissingBuffers();
     }
 
     void afterReset()
@@ -192,6 +193,7 @@ public:
             if (buffer->desc.Pool == D3DPOOL_DEFAULT && !createDeviceBuffer(*buffer))
                 QEL::logLine("ERROR", messages().recreateFailed);
         }
+        countMissingBuffers();
     }
 
     void shutdown()
@@ -368,6 +370,15 @@ private:
         return g_d3dDevice != nullptr && SUCCEEDED(Traits::create(g_d3dDevice, buffer));
     }
 
+    // Counted after each half of a reset, the only times buffers lose or regain their Direct3D
+    // buffers; a buffer destroyed while it misses its Direct3D buffer leaves the count.
+    void countMissingBuffers()
+    {
+        missingBuffers_ = 0;
+        for (const Entry* buffer = bufferList_.next; buffer != &bufferList_; buffer = buffer->next)
+            missingBuffers_ += buffer->buffer == nullptr ? 1 : 0;
+    }
+
     static void releaseDeviceBuffer(Entry& buffer)
     {
         if (buffer.buffer != nullptr)
@@ -376,20 +387,28 @@ private:
     }
 
     // Whether that many pool records are free; logged when not.
-    bool havePoolRecords(std::size_t count) { return pools_.available() >= count || reportNoPoolRecords(); }
+    bool havePoolRecords(std::size_t count)
+    {
+        if (pools_.available() >= count)
+            return true;
+        reportNoPoolRecords();
+        return false;
+    }
 
-    // False after the ERROR line.
-    [[gnu::cold, gnu::noinline]] static bool reportNoPoolRecords()
+    [[gnu::cold, gnu::noinline]] static void reportNoPoolRecords()
     {
         QEL::logLine("ERROR", "No ", messages().kind, " pool records left");
-        return false;
     }
 
     // A static pool in a new buffer; out of line, as buffers are made rarely.
     [[gnu::noinline]] Pool* allocInNewBuffer(std::uint32_t count, std::uint64_t size, Kind kind)
     {
+        if (size > Traits::capacity) {
+            refuse("a static ", size, " exceeds a buffer");
+            return nullptr;
+        }
         Entry* buffer = createBuffer(false);
-        return buffer != nullptr ? allocFirstFit(*buffer, count, size, kind) : nullptr;
+        return buffer != nullptr ? placeAfter(*buffer, *buffer->head, count, size, kind) : nullptr;
     }
 
     // A new buffer with its sentinels, and a free record for the pool it is made for.
@@ -423,6 +442,8 @@ private:
 
     void destroyBuffer(Entry* buffer)
     {
+        if (buffer->buffer == nullptr)
+            --missingBuffers_;
         releaseDeviceBuffer(*buffer);
         for (Pool* sentinel : {buffer->head, buffer->tail}) {
             unlink(sentinel);
@@ -432,29 +453,40 @@ private:
         buffers_.giveBack(buffer);
     }
 
-    // The pool placed after the first pool of the static buffer with room after it, or null.
-    Pool* allocFirstFit(Entry& buffer, std::uint32_t count, std::uint64_t size, Kind kind)
+    // The first pool of the static buffer with room for `size` units after it, or null.
+    static Pool* firstFit(const Entry& buffer, std::uint64_t size)
     {
         // A request of nothing fits at once after the head sentinel.
-        for (Pool* pool = size == 0 ? buffer.head : buffer.firstGap; pool != buffer.tail; pool = pool->next) {
-            const std::uint64_t end = std::uint64_t{Traits::start(*pool)} + Traits::extent(*pool);
-            const std::uint64_t next = Traits::start(*pool->next);
-            if (next >= end && next - end >= size) {
-                Pool* placed = makePool(buffer, pool->next, static_cast<std::uint32_t>(end), count, size, kind);
-                if (pool == buffer.firstGap)
-                    buffer.firstGap = placed; // the space after `pool` is taken
-                return placed;
-            }
+        Pool* const first = size != 0 ? buffer.firstGap : buffer.head;
+        for (Pool* pool = first; pool != buffer.tail; pool = pool->next) {
+            // In 64 bits the sum of a 32-bit end and a request cannot wrap.
+            if (endOf(*pool) + size <= Traits::start(*pool->next))
+                return pool;
         }
         return nullptr;
     }
 
-    // A new pool of `size` units with one reference, linked before `position`; a record is free.
-    // Each field is written on its own: a record copied whole from a pool built on the stack
-    // would be read back before its parts were stored.
+    static std::uint64_t endOf(Pool& pool) { return std::uint64_t{Traits::start(pool)} + Traits::extent(pool); }
+
+    // A static pool placed at the end of `previous`, into the space after it; null when no record is left.
+    Pool* placeAfter(Entry& buffer, Pool& previous, std::uint32_t count, std::uint64_t size, Kind kind)
+    {
+        Pool* placed = makePool(buffer, previous.next, static_cast<std::uint32_t>(endOf(previous)), count, size, kind);
+        if (placed != nullptr && &previous == buffer.firstGap)
+            buffer.firstGap = placed; // the space after `previous` is taken
+        return placed;
+    }
+
+    // A new pool of `size` units with one reference, linked before `position`; null, after an
+    // ERROR line, when no record is left. Each field is written on its own: a record copied whole
+    // from a pool built on the stack would be read back before its parts were stored.
     Pool* makePool(Entry& buffer, Pool* position, std::uint32_t start, std::uint32_t count, std::uint64_t size,
                    Kind kind)
     {
+        if (pools_.available() == 0) {
+            reportNoPoolRecords();
+            return nullptr;
+        }
         Pool* pool = pools_.take();
         Traits::setKind(*pool, kind);
         pool->buffer = &buffer;
@@ -469,5 +501,6 @@ private:
     Entry bufferList_{};
     Pool poolList_{};
     std::uint32_t binds_ = 0;
+    std::uint32_t missingBuffers_ = 0; // buffers of the list without their Direct3D buffer
     FailureNote failures_; // of buffer creations
 };

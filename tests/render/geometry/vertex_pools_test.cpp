@@ -317,6 +317,50 @@ TEST_F(GeometryTest, FailedRecreationLeavesDynamicPoolsWithoutData)
     IndexPools::releasePool(indices);
 }
 
+// A triangle of the pool's first three vertices, written as it is made; the geometry holds the
+// pool's only reference.
+Geometry triangleOf(VertexPool* pool)
+{
+    std::memset(pool->lock(3, 0), 0, 3 * 24);
+    pool->unlock();
+    Geometry triangle(3);
+    triangle.addStream(pool);
+    VertexPools::releasePool(pool);
+    return triangle;
+}
+
+bool bindsAndDraws(Geometry& geometry)
+{
+    return geometry.bind() && geometry.draw();
+}
+
+TEST_F(GeometryTest, GeometriesDrawWhileTheirOwnBuffersArePresent)
+{
+    Geometry resident = triangleOf(VertexPools::allocStatic(0, 3)); // in a managed buffer a reset keeps
+    Geometry streamed = triangleOf(VertexPools::allocDynamic(0));
+    ASSERT_TRUE(bindsAndDraws(resident));
+    ASSERT_TRUE(bindsAndDraws(streamed));
+
+    VertexPools::beforeReset();
+    IndexPools::beforeReset();
+    EXPECT_TRUE(bindsAndDraws(resident));
+    EXPECT_FALSE(bindsAndDraws(streamed));
+    D3DPRESENT_PARAMETERS params = presentParameters();
+    ASSERT_EQ(g_d3dDevice->Reset(&params), D3D_OK);
+    d3d9_test::failNextCall(g_d3dDevice, d3d9_test::Call::CreateVertexBuffer, D3DERR_OUTOFVIDEOMEMORY);
+    VertexPools::afterReset();
+    IndexPools::afterReset();
+    EXPECT_TRUE(bindsAndDraws(resident));
+    EXPECT_FALSE(bindsAndDraws(streamed));
+
+    // The buffer that could not be made again goes with its last pool; the next is whole.
+    streamed.clear();
+    Geometry next = triangleOf(VertexPools::allocDynamic(0));
+    EXPECT_TRUE(bindsAndDraws(next));
+    EXPECT_TRUE(bindsAndDraws(resident));
+    EXPECT_EQ(d3d9_test::drawCounters(g_d3dDevice).draws, 6u);
+}
+
 TEST_F(GeometryTest, BindsCountPerFrame)
 {
     VertexPools::reportFrameStats(); // no page selected: only restarts the count
