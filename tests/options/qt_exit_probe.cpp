@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
 
 // Qt's table of hooks for tools, which calls these functions for every object made and destroyed
@@ -22,11 +23,18 @@ constexpr int addObjectHook = 3;
 constexpr int removeObjectHook = 4;
 constexpr int probeFailure = 70;
 
-// Made on the heap and never freed, so that it outlives every static destructor.
+// Made on the heap and never freed, so that they outlive every static destructor. Qt makes and
+// destroys objects on threads of its own too.
 std::set<QObject*>& liveObjects()
 {
     static auto* objects = new std::set<QObject*>;
     return *objects;
+}
+
+std::mutex& liveObjectsLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 bool endsWith(const char* text, const char* tail)
@@ -51,6 +59,7 @@ bool keptByQtForTheProcess(const QObject* object)
 // of every global made before that, whatever they hold.
 void atMainReturn()
 {
+    const std::lock_guard guard(liveObjectsLock());
     int left = 0;
     for (const QObject* object : liveObjects()) {
         if (keptByQtForTheProcess(object))
@@ -64,6 +73,7 @@ void atMainReturn()
 
 void added(QObject* object)
 {
+    const std::lock_guard guard(liveObjectsLock());
     if (liveObjects().empty())
         std::atexit(atMainReturn);
     liveObjects().insert(object);
@@ -71,6 +81,7 @@ void added(QObject* object)
 
 void removed(QObject* object)
 {
+    const std::lock_guard guard(liveObjectsLock());
     liveObjects().erase(object);
 }
 
@@ -78,6 +89,7 @@ struct Probe {
     Probe()
     {
         liveObjects();
+        liveObjectsLock();
         qtHookData[addObjectHook] = reinterpret_cast<quintptr>(&added);
         qtHookData[removeObjectHook] = reinterpret_cast<quintptr>(&removed);
     }
