@@ -145,26 +145,21 @@ bool startsAsUtf16(const std::string& text)
 
 AttributePtr loadFromDisk(FileLoad& load, const std::string& path, const std::string& extList, std::string* whyNot)
 {
-    auto fail = [whyNot](std::string reason) {
-        if (whyNot)
-            *whyNot = std::move(reason);
-        return AttributePtr();
-    };
     Candidate candidate = openFirstCandidate(path, extList);
     if (!candidate.file)
-        return fail(whyNotOpened(path));
+        return noTree(whyNot, whyNotOpened(path));
     if (!load.enter(std::filesystem::path(candidate.hostPath)))
-        return fail("it is already being loaded");
+        return noTree(whyNot, "it is already being loaded");
     std::string text;
     if (!readAll(candidate, load.bytesLeft(), text)) {
         int code = Z_OK;
-        return fail(std::string("it cannot be read: ") + gzerror(candidate.file.get(), &code));
+        return noTree(whyNot, std::string("it cannot be read: ") + gzerror(candidate.file.get(), &code));
     }
     if (!load.spend(text.size()))
-        return fail("it holds more text than a load may read");
+        return noTree(whyNot, "it holds more text than a load may read");
     candidate.file.reset();
     if (startsAsUtf16(text))
-        return fail("it is UTF-16 text; it must be saved as UTF-8");
+        return noTree(whyNot, "it is UTF-16 text; it must be saved as UTF-8");
     return parseAttributes(text.c_str(), whyNot);
 }
 

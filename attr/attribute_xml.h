@@ -41,6 +41,9 @@ bool writeAttributes(std::ostream& out, const AttributePtr& top);
 // element; whyNot, when given, then says why (the parser's line and message).
 AttributePtr parseAttributes(const char* text, std::string* whyNot = nullptr);
 
+// No tree: the reason goes into whyNot when the caller asked for one.
+AttributePtr noTree(std::string* whyNot, std::string reason);
+
 // The attribute of one element, or null for an element that is no attribute.
 // An "include" element stands for the tree of the file that file= names.
 AttributePtr readElement(const TiXmlElement* element);

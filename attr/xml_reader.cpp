@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 #include <string>
+#include <utility>
 
 namespace Attr {
 namespace {
@@ -65,15 +66,17 @@ void readChildren(const TiXmlElement& element, const AttributePtr& object)
 
 } // namespace
 
+AttributePtr noTree(std::string* whyNot, std::string reason)
+{
+    if (whyNot)
+        *whyNot = std::move(reason);
+    return {};
+}
+
 AttributePtr parseAttributes(const char* text, std::string* whyNot)
 {
-    auto fail = [whyNot](std::string reason) {
-        if (whyNot)
-            *whyNot = std::move(reason);
-        return AttributePtr();
-    };
     if (nestsDeeperThan(text, kMaxNesting))
-        return fail("elements nest deeper than " + std::to_string(kMaxNesting) + " levels");
+        return noTree(whyNot, "elements nest deeper than " + std::to_string(kMaxNesting) + " levels");
     TiXmlDocument document;
     // Nodes' rows and columns are never reported: the library need not track them.
     document.SetTabSize(0);
@@ -81,10 +84,10 @@ AttributePtr parseAttributes(const char* text, std::string* whyNot)
     // byte of a name or value is taken as part of a UTF-8 sequence.
     document.Parse(text, nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error())
-        return whyNot ? fail(parseError(text)) : AttributePtr();
+        return whyNot ? noTree(whyNot, parseError(text)) : AttributePtr();
     const TiXmlElement* top = document.FirstChildElement();
     const TiXmlElement* object = top ? top->FirstChildElement("object") : nullptr;
-    return object ? readElement(object) : fail("the document holds no attribute object");
+    return object ? readElement(object) : noTree(whyNot, "the document holds no attribute object");
 }
 
 AttributePtr readElement(const TiXmlElement* element)

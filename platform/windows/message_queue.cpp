@@ -128,8 +128,10 @@ bool matches(const MSG& message, HWND window, UINT first, UINT last)
 MSG delivered(const Posted& posted)
 {
     MSG message = posted.message;
+    if (!posted.toFocus)
+        return message;
     HWND focus = GetFocus();
-    if (posted.toFocus && focus && (focus == message.hwnd || isDescendant(message.hwnd, focus)))
+    if (focus && (focus == message.hwnd || isDescendant(message.hwnd, focus)))
         message.hwnd = focus;
     return message;
 }

@@ -483,10 +483,8 @@ private:
     Pool* makePool(Entry& buffer, Pool* position, std::uint32_t start, std::uint32_t count, std::uint64_t size,
                    Kind kind)
     {
-        if (pools_.available() == 0) {
-            reportNoPoolRecords();
+        if (!havePoolRecords(1))
             return nullptr;
-        }
         Pool* pool = pools_.take();
         Traits::setKind(*pool, kind);
         pool->buffer = &buffer;
