@@ -3,6 +3,7 @@
 #include "platform/view/control_painting.h"
 #include "platform/view/images.h"
 #include "platform/view/window_geometry.h"
+#include "platform/windows/display.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/message_trace.h"
 #include "platform/windows/window.h"
@@ -49,47 +50,36 @@ void ControlWidget::sync()
     update();
 }
 
-void ControlWidget::postMouse(UINT message, WPARAM keys, QMouseEvent* event)
+POINT ControlWidget::onScreen(QMouseEvent* event) const
 {
-    winsys::MessageSourceScope input(winsys::MessageSource::Input);
-    QPoint point = event->position().toPoint() - clientInWindow(control_).topLeft();
-    PostMessageA(control_, message, keys, pointParam(point));
-}
-
-void ControlWidget::postPress(UINT clientMessage, QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !IsWindowEnabled(control_))
-        return;
-    winsys::MessageSourceScope input(winsys::MessageSource::Input);
-    LPARAM onScreen = pointParam(windowPointOnScreen(control_, event->position().toPoint()));
-    LRESULT hit = SendMessageA(control_, WM_NCHITTEST, 0, onScreen);
-    if (hit == HTCLIENT)
-        postMouse(clientMessage, MK_LBUTTON, event);
-    else if (hit != HTNOWHERE)
-        PostMessageA(control_, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), onScreen);
+    QPoint point = windowPointOnScreen(control_, event->position().toPoint());
+    return {point.x(), point.y()};
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* event)
 {
-    postPress(WM_LBUTTONDOWN, event);
+    if (event->button() == Qt::LeftButton && IsWindowEnabled(control_))
+        winsys::postMousePress(control_, false, onScreen(event));
 }
 
 void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    postPress(WM_LBUTTONDBLCLK, event);
+    if (event->button() == Qt::LeftButton && IsWindowEnabled(control_))
+        winsys::postMousePress(control_, true, onScreen(event));
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && IsWindowEnabled(control_))
-        postMouse(WM_LBUTTONUP, 0, event);
+        winsys::postMouseRelease(control_, onScreen(event));
 }
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    // Without mouse tracking Qt reports moves only while a button is held: drags.
+    // Without mouse tracking Qt reports moves only while a button is held: drags. Qt gives them,
+    // and the release, to the control the press was on, wherever the pointer goes.
     if ((event->buttons() & Qt::LeftButton) && IsWindowEnabled(control_))
-        postMouse(WM_MOUSEMOVE, MK_LBUTTON, event);
+        winsys::postMouseMove(control_, onScreen(event));
 }
 
 void ControlWidget::wheelEvent(QWheelEvent* event)

@@ -1,8 +1,8 @@
 #pragma once
 
 // A child window (a control) shown as a widget: it paints the control's state as the model
-// holds it and posts the mouse input it gets to the control, as client-area messages or, on
-// its scroll bar, as non-client ones.
+// holds it and hands the mouse input it gets to the window system, which queues it for the
+// control (or the window that has captured the mouse).
 
 #include "platform/windows/user_types.h"
 
@@ -28,9 +28,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // A press goes where the model's hit test puts it: the client area or the scroll bar.
-    void postPress(UINT clientMessage, QMouseEvent* event);
-    void postMouse(UINT message, WPARAM keys, QMouseEvent* event);
+    // Where the mouse event happened, on the window system's screen.
+    POINT onScreen(QMouseEvent* event) const;
     void paintButton(QPainter& painter);
     void paintStatic(QPainter& painter, const QRect& client);
 

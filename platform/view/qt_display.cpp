@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
+
+#include <chrono>
 
 namespace view {
 
@@ -123,9 +126,16 @@ void QtDisplay::syncAll()
             widget->sync();
 }
 
-bool QtDisplay::waitForInput()
+bool QtDisplay::waitForInput(std::optional<winsys::Milliseconds> timeout)
 {
     syncAll();
+    // Asleep until input comes, or a timer of the window system is due.
+    QTimer wake;
+    if (timeout) {
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        wake.start(std::chrono::milliseconds(*timeout));
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return true;
 }

@@ -19,7 +19,7 @@ public:
     ~QtDisplay() override;
 
     void windowChanged(HWND window, winsys::WindowChange change) override;
-    bool waitForInput() override;
+    bool waitForInput(std::optional<winsys::Milliseconds> timeout) override;
     int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) override;
 
     // The widget of a top-level window, or null when it is not shown.

@@ -1,11 +1,11 @@
 #include "platform/view/screen.h"
 
 #include "platform/view/qt_display.h"
+#include "platform/view/x_server.h"
 #include "platform/windows/display.h"
 
-#include "platform/view/x_server.h"
-
 #include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
 
 #include <clocale>
@@ -50,6 +50,8 @@ Screen::Screen(int& argc, char** argv)
     // Qt sets the C library's locale from the environment; number text that reaches files
     // must keep '.' as its decimal point whatever the user's locale is.
     std::setlocale(LC_NUMERIC, "C");
+    if (auto* x11 = application_->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->display())
+        repeatKeysByPressesAlone(x11->display());
     display_ = std::make_unique<QtDisplay>();
     if (QScreen* primary = QGuiApplication::primaryScreen())
         winsys::setScreenSize(primary->geometry().width(), primary->geometry().height());

@@ -116,34 +116,43 @@ void WindowWidget::syncControls()
     }
 }
 
-void WindowWidget::postKey(UINT message, QKeyEvent* event)
+void WindowWidget::keyPressEvent(QKeyEvent* event)
 {
-    WPARAM key = virtualKey(event->key());
+    std::optional<VirtualKey> key = virtualKey(*event);
     if (!key) {
         event->ignore();
         return;
     }
-    winsys::postKeyboardInput(window_, message, key, 0);
-}
-
-void WindowWidget::postCharacters(QKeyEvent* event)
-{
-    for (QChar typed : event->text())
-        if (typed.isPrint())
-            winsys::postKeyboardInput(window_, WM_CHAR, typed.unicode(), 0);
-}
-
-void WindowWidget::keyPressEvent(QKeyEvent* event)
-{
-    winsys::MessageSourceScope input(winsys::MessageSource::Input);
-    postKey(WM_KEYDOWN, event);
-    postCharacters(event);
+    std::u16string typed;
+    for (QChar character : event->text())
+        if (character.isPrint())
+            typed += static_cast<char16_t>(character.unicode());
+    winsys::postKeyPress(window_, key->key, key->extended, typed);
 }
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* event)
 {
-    winsys::MessageSourceScope input(winsys::MessageSource::Input);
-    postKey(WM_KEYUP, event);
+    // The screen asks the X server to repeat a held key by presses alone; where a server repeats
+    // it as a release and a press, Qt says so, the key is still down and only the press is
+    // passed on, as a repeat.
+    std::optional<VirtualKey> key = virtualKey(*event);
+    if (!key || event->isAutoRepeat()) {
+        event->ignore();
+        return;
+    }
+    winsys::postKeyRelease(window_, key->key, key->extended);
+}
+
+void WindowWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A window that is no longer active loses the keyboard and the mouse: what held them lets go.
+    if (event->type() != QEvent::ActivationChange || isActiveWindow())
+        return;
+    winsys::forgetKeysHeld();
+    HWND capture = GetCapture();
+    if (capture && (capture == window_ || IsChild(window_, capture)))
+        ReleaseCapture();
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event)

@@ -24,6 +24,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -31,9 +32,6 @@ private:
     // Sets the window flags the style asks for, when they are not those in force.
     void syncFlags(DWORD style);
     void syncIcon();
-    void postKey(UINT message, QKeyEvent* event);
-    // The printable characters a key press typed, as WM_CHAR.
-    void postCharacters(QKeyEvent* event);
     void syncControls();
 
     HWND window_;

@@ -1,5 +1,6 @@
 #include "platform/view/x_server.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 namespace view {
@@ -11,6 +12,12 @@ bool xServerAnswers(const std::string& displayName)
         return false;
     XCloseDisplay(connection);
     return true;
+}
+
+void repeatKeysByPressesAlone(void* xDisplay)
+{
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(static_cast<Display*>(xDisplay), True, &supported);
 }
 
 } // namespace view

@@ -11,9 +11,15 @@ namespace winsys {
 
 namespace {
 
+// What holds a button pushed: the mouse pressed on it, or Space pressed while it had the focus.
+// Only the same input lets it go with a click.
+enum class PushedBy { Nothing, Mouse, Space };
+
 struct ButtonData : WindowData {
     WPARAM check = BST_UNCHECKED;
+    // Shown pushed: while the mouse holds it, only with the pointer on it.
     bool pushed = false;
+    PushedBy holder = PushedBy::Nothing;
 };
 
 DWORD kindOf(HWND button)
@@ -53,6 +59,27 @@ void click(HWND button, ButtonData& data)
     if (kindOf(button) == BS_AUTOCHECKBOX)
         setCheck(button, data, data.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
     notifyParent(button, BN_CLICKED);
+}
+
+// The button pushed and holding the mouse, until the input that pushed it lets go.
+void hold(HWND button, PushedBy holder)
+{
+    auto* data = windowData<ButtonData>(button);
+    if (!data)
+        return;
+    data->holder = holder;
+    setPushed(button, *data, true);
+    SetCapture(button);
+}
+
+// The button up again and the mouse free. True when it still exists.
+bool letGo(HWND button, ButtonData& data)
+{
+    data.holder = PushedBy::Nothing;
+    setPushed(button, data, false);
+    if (GetCapture() == button)
+        ReleaseCapture();
+    return windowData<ButtonData>(button) != nullptr;
 }
 
 bool inside(HWND button, LPARAM point)
@@ -123,30 +150,34 @@ LRESULT buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetFocus(button);
-        if (auto* still = windowData<ButtonData>(button))
-            setPushed(button, *still, true);
+        hold(button, PushedBy::Mouse);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (data->holder == PushedBy::Mouse)
+            setPushed(button, *data, inside(button, lParam));
         return 0;
     case WM_LBUTTONUP:
-        if (data->pushed) {
-            setPushed(button, *data, false);
-            if (inside(button, lParam))
-                click(button, *data);
-        }
+        if (data->holder == PushedBy::Mouse && letGo(button, *data) && inside(button, lParam))
+            click(button, *data);
         return 0;
     case WM_KEYDOWN:
+        // The key's repeats find the button held already, and do nothing more.
         if (wParam == VK_SPACE) {
-            setPushed(button, *data, true);
+            if (data->holder == PushedBy::Nothing)
+                hold(button, PushedBy::Space);
             return 0;
         }
         break;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && data->pushed) {
-            setPushed(button, *data, false);
+        // A release whose press the button never saw (a key held as it got the focus) is none of its.
+        if (wParam == VK_SPACE && data->holder == PushedBy::Space && letGo(button, *data))
             click(button, *data);
-        }
         return 0;
     case WM_KILLFOCUS:
-        setPushed(button, *data, false);
+    case WM_CAPTURECHANGED:
+        // The focus or the mouse gone elsewhere: the button comes up without a click.
+        if (data->holder != PushedBy::Nothing)
+            letGo(button, *data);
         return 0;
     default:
         break;

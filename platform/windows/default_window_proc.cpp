@@ -101,6 +101,8 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_SYSTIMER:
         trackScrollBar(handle, message, wParam, lParam);
         return 0;
     default:

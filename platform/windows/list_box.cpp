@@ -8,10 +8,12 @@
 #include "platform/windows/dialog_data.h"
 #include "platform/windows/scroll_bar.h"
 #include "platform/windows/text.h"
+#include "platform/windows/timers.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace winsys {
 
@@ -28,6 +30,13 @@ struct ListBoxData : WindowData {
     LONG itemHeight = 16;
     // Wheel turns of less than a line, kept for the next turn.
     int wheelRemainder = 0;
+    // While a press on the list holds the mouse: the selection before it, and where the
+    // pointer is, in client coordinates.
+    bool tracking = false;
+    LRESULT selectionAtPress = LB_ERR;
+    POINT pointer{};
+    // The pointer past an edge: the list scrolls at the repeat pace.
+    bool scrolling = false;
 };
 
 bool hasStyle(HWND list, DWORD style)
@@ -116,19 +125,100 @@ LRESULT addString(HWND list, ListBoxData& data, const char16_t* text)
     return index;
 }
 
-void click(HWND list, LPARAM point, bool twice)
+// Where the pointer is against the lines shown: above them, on them or below them.
+enum class Against { Above, On, Below };
+
+Against pointerAgainstLines(HWND list, const ListBoxData& data)
+{
+    RECT client;
+    GetClientRect(list, &client);
+    if (data.pointer.y < 0)
+        return Against::Above;
+    return data.pointer.y >= client.bottom ? Against::Below : Against::On;
+}
+
+// The line under the pointer, or none below the last line.
+std::optional<LRESULT> lineUnderPointer(const ListBoxData& data)
+{
+    LRESULT index = data.top + data.pointer.y / data.itemHeight;
+    return data.pointer.y >= 0 && index < count(data) ? std::optional(index) : std::nullopt;
+}
+
+// The pointer above or below the list while the mouse holds it: one line further that way, and
+// the line at that edge selected.
+void scrollTowardsPointer(HWND list, ListBoxData& data, Against where)
+{
+    if (data.items.empty())
+        return;
+    if (where == Against::Above) {
+        setTop(list, data, data.top - 1);
+        select(list, data, data.top, false);
+    } else {
+        setTop(list, data, data.top + 1);
+        select(list, data, std::min(data.top + visibleRows(list, data), count(data)) - 1, false);
+    }
+}
+
+// Follows the pointer while the mouse holds the list: on the lines, the line under it is
+// selected; past an edge, the list scrolls at once and then at the repeat pace.
+void stopScrolling(HWND list, ListBoxData& data)
+{
+    data.scrolling = false;
+    killSystemTimer(list, listBoxTimerId);
+}
+
+void follow(HWND list, ListBoxData& data)
+{
+    Against where = pointerAgainstLines(list, data);
+    if (where == Against::On) {
+        stopScrolling(list, data);
+        if (std::optional<LRESULT> line = lineUnderPointer(data))
+            select(list, data, *line, false);
+        return;
+    }
+    if (data.scrolling)
+        return;
+    data.scrolling = true;
+    scrollTowardsPointer(list, data, where);
+    setSystemTimer(list, listBoxTimerId, repeatInterval);
+}
+
+void repeatScroll(HWND list, ListBoxData& data)
+{
+    Against where = pointerAgainstLines(list, data);
+    if (!data.tracking || where == Against::On)
+        stopScrolling(list, data);
+    else
+        scrollTowardsPointer(list, data, where);
+}
+
+// A press on the list takes the mouse and selects the line under the pointer; the parent hears
+// of a new selection when the mouse lets go.
+void press(HWND list, LPARAM point, bool twice)
 {
     SetFocus(list);
     auto* data = windowData<ListBoxData>(list);
     if (!data)
         return;
-    int y = GET_Y_LPARAM(point);
-    LRESULT index = data->top + y / data->itemHeight;
-    if (y < 0 || index >= count(*data))
-        return;
-    select(list, *data, index, true);
-    if (twice && hasStyle(list, LBS_NOTIFY))
-        notifyParent(list, LBN_DBLCLK);
+    data->tracking = true;
+    data->selectionAtPress = data->selection;
+    data->pointer = {GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    SetCapture(list);
+    if (std::optional<LRESULT> line = lineUnderPointer(*data)) {
+        select(list, *data, *line, false);
+        if (twice && hasStyle(list, LBS_NOTIFY))
+            notifyParent(list, LBN_DBLCLK);
+    }
+}
+
+void endTracking(HWND list, ListBoxData& data)
+{
+    data.tracking = false;
+    stopScrolling(list, data);
+    if (GetCapture() == list)
+        ReleaseCapture();
+    if (data.selection != data.selectionAtPress && hasStyle(list, LBS_NOTIFY))
+        notifyParent(list, LBN_SELCHANGE);
 }
 
 bool isMovementKey(WPARAM key)
@@ -291,7 +381,24 @@ LRESULT listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        click(list, lParam, message == WM_LBUTTONDBLCLK);
+        press(list, lParam, message == WM_LBUTTONDBLCLK);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (!data->tracking)
+            break;
+        data->pointer = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        follow(list, *data);
+        return 0;
+    case WM_SYSTIMER:
+        if (wParam != listBoxTimerId)
+            break;
+        repeatScroll(list, *data);
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+        if (!data->tracking)
+            break;
+        endTracking(list, *data);
         return 0;
     case WM_KEYDOWN:
         moveSelection(list, *data, wParam);

@@ -3,9 +3,11 @@
 #include "platform/windows/message_queue.h"
 
 #include "platform/win32/last_error.h"
+#include "platform/windows/display.h"
 #include "platform/windows/message_trace.h"
 #include "platform/windows/messages.h"
 #include "platform/windows/text.h"
+#include "platform/windows/timers.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
 
@@ -32,7 +34,6 @@ struct Queue {
     std::deque<Posted> messages;
     bool quitPosted = false;
     int quitCode = 0;
-    DWORD time = 0;
     std::array<bool, 256> keysDown{};
 };
 
@@ -136,7 +137,14 @@ MSG delivered(const Posted& posted)
     return message;
 }
 
-// Takes the first matching message off the queue (or only looks at it), keeping the key states.
+void traceTaken(const MSG& message, MessageSource source)
+{
+    if (messageTraceOn())
+        traceMessage("get", message.hwnd, message.message, message.wParam, message.lParam, source);
+}
+
+// Takes the first matching message off the queue (or only looks at it), keeping the key states:
+// posted messages first, then the quit request, then a timer that is due.
 bool take(MSG* out, HWND window, UINT first, UINT last, bool remove)
 {
     Queue& q = queue();
@@ -150,21 +158,26 @@ bool take(MSG* out, HWND window, UINT first, UINT last, bool remove)
             q.messages.erase(it);
             if (out->message == WM_KEYDOWN || out->message == WM_KEYUP)
                 q.keysDown[out->wParam & 0xFF] = out->message == WM_KEYDOWN;
-            if (messageTraceOn())
-                traceMessage("get", out->hwnd, out->message, out->wParam, out->lParam, source);
+            traceTaken(*out, source);
         }
         return true;
     }
     if (q.quitPosted) {
-        *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, q.time, {}};
+        *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, static_cast<DWORD>(clockNow()), {}};
         if (remove) {
             q.quitPosted = false;
-            if (messageTraceOn())
-                traceMessage("get", nullptr, WM_QUIT, out->wParam, 0, MessageSource::Program);
+            traceTaken(*out, MessageSource::Program);
         }
         return true;
     }
-    return false;
+    std::optional<MSG> timer =
+        takeDueTimer([&](const MSG& message) { return matches(message, window, first, last); }, remove);
+    if (!timer)
+        return false;
+    *out = *timer;
+    if (remove)
+        traceTaken(*out, MessageSource::Timer);
+    return true;
 }
 
 BOOL post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool toFocus)
@@ -177,7 +190,7 @@ BOOL post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool toFocus)
     MessageSource source = currentMessageSource();
     if (messageTraceOn())
         traceMessage("post", window, message, wParam, lParam, source);
-    q.messages.push_back(Posted{MSG{window, message, wParam, lParam, ++q.time, {}}, source, toFocus});
+    q.messages.push_back(Posted{MSG{window, message, wParam, lParam, static_cast<DWORD>(clockNow()), {}}, source, toFocus});
     return TRUE;
 }
 
@@ -188,6 +201,8 @@ namespace winsys {
 void resetMessageQueue()
 {
     queue() = Queue();
+    resetTimers();
+    forgetKeysHeld();
 }
 
 BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -224,7 +239,8 @@ BOOL GetMessageA(MSG* message, HWND window, UINT first, UINT last)
         if (take(message, window, first, last, true))
             return message->message == WM_QUIT ? FALSE : TRUE;
         Display* display = currentDisplay();
-        if (!display || !display->waitForInput())
+        auto wanted = [&](const MSG& timer) { return matches(timer, window, first, last); };
+        if (!display || !display->waitForInput(timeUntilNextTimer(wanted)))
             return -1;
     }
 }
@@ -242,7 +258,16 @@ BOOL TranslateMessage(const MSG*)
 
 LRESULT DispatchMessageA(const MSG* message)
 {
-    if (!message || !message->hwnd)
+    if (!message)
+        return 0;
+    // A timer's procedure is called only when the message names a live timer with that procedure.
+    if (message->message == WM_TIMER && message->lParam) {
+        TIMERPROC procedure = timerProcedure(message->hwnd, message->wParam);
+        if (procedure && reinterpret_cast<LPARAM>(procedure) == message->lParam)
+            procedure(message->hwnd, WM_TIMER, message->wParam, static_cast<DWORD>(clockNow()));
+        return 0;
+    }
+    if (!message->hwnd)
         return 0;
     // Whatever posted the message, the program's loop dispatches it.
     MessageSourceScope program(MessageSource::Program);

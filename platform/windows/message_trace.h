@@ -12,8 +12,9 @@
 namespace winsys {
 
 // Who made a message: the screen's input turned into messages, the dialog manager handling a
-// key, or the program (its own code and the window procedures of its windows).
-enum class MessageSource : unsigned char { Program, Input, DialogManager };
+// key, a timer that was due, or the program (its own code and the window procedures of its
+// windows).
+enum class MessageSource : unsigned char { Program, Input, DialogManager, Timer };
 
 // Messages posted or sent while it lives come from source.
 class MessageSourceScope {

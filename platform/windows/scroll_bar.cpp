@@ -7,6 +7,7 @@
 
 #include "platform/windows/message_queue.h"
 #include "platform/windows/messages.h"
+#include "platform/windows/timers.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
 
@@ -136,6 +137,22 @@ POINT pointOf(LPARAM lParam)
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
+POINT clientToScreen(HWND handle, LPARAM clientPoint)
+{
+    POINT origin = clientOnScreen(handle);
+    POINT point = pointOf(clientPoint);
+    return {point.x + origin.x, point.y + origin.y};
+}
+
+// The part of the bar under the pointer; none off the bar.
+ScrollBarPart partUnderPointer(HWND handle, const ScrollBarState& state)
+{
+    BarLayout layout = layoutOf(*findWindow(handle));
+    if (state.pointer.x < layout.bar.left || state.pointer.x >= layout.bar.right)
+        return ScrollBarPart::None;
+    return partAt(layout, state, state.pointer.y - layout.bar.top);
+}
+
 void press(HWND handle, ScrollBarState& state, LPARAM screenPoint)
 {
     BarLayout layout = layoutOf(*findWindow(handle));
@@ -143,6 +160,8 @@ void press(HWND handle, ScrollBarState& state, LPARAM screenPoint)
     state.held = partAt(layout, state, y);
     if (state.held == ScrollBarPart::None)
         return;
+    state.pointer = pointOf(screenPoint);
+    SetCapture(handle);
     notifyDisplay(handle, WindowChange::State);
     if (state.held == ScrollBarPart::Thumb) {
         state.grabOffset = y - layout.thumbTop;
@@ -150,14 +169,32 @@ void press(HWND handle, ScrollBarState& state, LPARAM screenPoint)
         return;
     }
     sendScroll(handle, requestFor(state.held), 0);
+    if (IsWindow(handle))
+        setSystemTimer(handle, scrollBarTimerId, firstRepeatDelay);
+}
+
+// An arrow or the track held: it scrolls again while the pointer is on it; off it, it waits.
+void repeat(HWND handle, ScrollBarState& state)
+{
+    ScrollBarPart held = state.held;
+    if (held == ScrollBarPart::None || held == ScrollBarPart::Thumb) {
+        killSystemTimer(handle, scrollBarTimerId);
+        return;
+    }
+    setSystemTimer(handle, scrollBarTimerId, repeatInterval);
+    if (partUnderPointer(handle, state) == held)
+        sendScroll(handle, requestFor(held), 0);
 }
 
 void drag(HWND handle, ScrollBarState& state, LPARAM clientPoint)
 {
+    if (state.held == ScrollBarPart::None)
+        return;
+    state.pointer = clientToScreen(handle, clientPoint);
     if (state.held != ScrollBarPart::Thumb)
         return;
     BarLayout layout = layoutOf(*findWindow(handle));
-    int y = pointOf(clientPoint).y + clientOnScreen(handle).y - layout.bar.top;
+    int y = state.pointer.y - layout.bar.top;
     int position = positionForThumbAt(layout, state, y - state.grabOffset);
     if (position == state.trackPos)
         return;
@@ -171,6 +208,9 @@ void release(HWND handle, ScrollBarState& state)
     ScrollBarPart released = std::exchange(state.held, ScrollBarPart::None);
     if (released == ScrollBarPart::None)
         return;
+    killSystemTimer(handle, scrollBarTimerId);
+    if (GetCapture() == handle)
+        ReleaseCapture();
     int position = state.trackPos;
     notifyDisplay(handle, WindowChange::State);
     if (released == ScrollBarPart::Thumb)
@@ -205,9 +245,11 @@ void trackScrollBar(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     ScrollBarState& state = window->verticalBar;
     if (message == WM_NCLBUTTONDOWN && wParam == static_cast<WPARAM>(HTVSCROLL))
         press(handle, state, lParam);
+    else if (message == WM_SYSTIMER && wParam == scrollBarTimerId)
+        repeat(handle, state);
     else if (message == WM_MOUSEMOVE)
         drag(handle, state, lParam);
-    else if (message == WM_LBUTTONUP)
+    else if (message == WM_LBUTTONUP || message == WM_CAPTURECHANGED)
         release(handle, state);
 }
 

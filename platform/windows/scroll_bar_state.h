@@ -7,6 +7,16 @@
 
 namespace winsys {
 
+// The pace of what repeats while the mouse holds it down (a scroll arrow, the track, a list
+// scrolled by a drag past its edge): the first repeat a quarter of a second after the press,
+// then one every 50 ms.
+inline constexpr UINT firstRepeatDelay = 250;
+inline constexpr UINT repeatInterval = 50;
+
+// The timers of the controls that repeat, as the window system's own timers (WM_SYSTIMER).
+inline constexpr UINT_PTR scrollBarTimerId = 0xFFFE;
+inline constexpr UINT_PTR listBoxTimerId = 0xFFFD;
+
 // The parts of a scroll bar, in the order of SCROLLBARINFO::rgstate after the bar itself.
 enum class ScrollBarPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
 
@@ -20,6 +30,8 @@ struct ScrollBarState {
     // The part the mouse holds down; for the thumb, how far below its top it was taken.
     ScrollBarPart held = ScrollBarPart::None;
     int grabOffset = 0;
+    // Where the pointer is on the screen while the mouse holds a part.
+    POINT pointer{};
 };
 
 // WM_NCHITTEST of the default processing: HTCLIENT, HTVSCROLL, HTBORDER or HTNOWHERE for a
@@ -27,7 +39,9 @@ struct ScrollBarState {
 LRESULT hitTest(HWND window, LPARAM screenPoint);
 
 // The default processing of the mouse on a scroll bar: WM_NCLBUTTONDOWN on HTVSCROLL takes the
-// part under the mouse, WM_MOUSEMOVE drags a taken thumb, WM_LBUTTONUP lets go.
+// part under the mouse and captures the mouse; an arrow or the track scrolls at once and again at
+// the repeat pace while the pointer stays on that part (WM_SYSTIMER); WM_MOUSEMOVE drags a taken
+// thumb; WM_LBUTTONUP, or the capture lost, lets go.
 void trackScrollBar(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace winsys

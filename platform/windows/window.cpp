@@ -6,11 +6,13 @@
 #include "platform/windows/handle_table.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/text.h"
+#include "platform/windows/timers.h"
 #include "platform/windows/window_object.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <utility>
 
 namespace winsys {
 
@@ -35,6 +37,7 @@ struct Registry {
     ATOM lastAtom = 0xC000;
     HWND focus = nullptr;
     HWND active = nullptr;
+    HWND capture = nullptr;
     Display* display = nullptr;
 };
 
@@ -194,6 +197,7 @@ void resetWindows()
     reg.atoms.clear();
     reg.focus = nullptr;
     reg.active = nullptr;
+    reg.capture = nullptr;
 }
 
 } // namespace winsys
@@ -327,6 +331,9 @@ BOOL DestroyWindow(HWND handle)
         reg.focus = nullptr;
     if (reg.active == handle)
         reg.active = nullptr;
+    if (reg.capture == handle)
+        reg.capture = nullptr;
+    dropTimersOf(handle);
     SendMessageA(handle, WM_DESTROY, 0, 0);
     std::vector<HWND> children = findWindow(handle)->children;
     for (HWND child : children)
@@ -342,6 +349,11 @@ BOOL DestroyWindow(HWND handle)
 BOOL IsWindow(HWND handle)
 {
     return findWindow(handle) != nullptr;
+}
+
+BOOL IsChild(HWND parent, HWND handle)
+{
+    return isDescendant(parent, handle) ? TRUE : FALSE;
 }
 
 HWND GetParent(HWND handle)
@@ -594,6 +606,30 @@ HWND GetFocus()
 HWND GetActiveWindow()
 {
     return registry().active;
+}
+
+HWND SetCapture(HWND handle)
+{
+    Registry& reg = registry();
+    if (!windowOrError(handle))
+        return nullptr;
+    HWND previous = std::exchange(reg.capture, handle);
+    if (previous != handle && findWindow(previous))
+        SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(handle));
+    return previous;
+}
+
+BOOL ReleaseCapture()
+{
+    HWND previous = std::exchange(registry().capture, nullptr);
+    if (findWindow(previous))
+        SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture()
+{
+    return registry().capture;
 }
 
 BOOL SetWindowTextA(HWND handle, LPCSTR text)

@@ -79,6 +79,10 @@ RECT clientRect(const Window& window);
 // True when window is child or a descendant of parent.
 bool isDescendant(HWND parent, HWND child);
 
+// Queues input for a top-level window that goes to the focus as it is when the message is taken
+// off the queue.
+BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Tells the display, if any, what changed.
 void notifyDisplay(HWND window, WindowChange change);
 

@@ -27,7 +27,7 @@ void ScriptedDisplay::windowChanged(HWND window, winsys::WindowChange change)
         shown.push_back(window);
 }
 
-bool ScriptedDisplay::waitForInput()
+bool ScriptedDisplay::waitForInput(std::optional<winsys::Milliseconds>)
 {
     if (steps_.empty())
         return false;

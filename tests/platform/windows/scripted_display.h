@@ -21,7 +21,7 @@ public:
     void then(std::function<void()> step);
 
     void windowChanged(HWND window, winsys::WindowChange change) override;
-    bool waitForInput() override;
+    bool waitForInput(std::optional<winsys::Milliseconds> timeout) override;
     int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) override;
 
     std::vector<HWND> shown;
