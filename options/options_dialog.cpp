@@ -5,6 +5,7 @@
 #include "options/options_app.h"
 #include "options/resources/options_resources.h"
 #include "options/settings_file.h"
+#include "options/settings_path.h"
 #include "platform/windows/gdi.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/window.h"
@@ -14,13 +15,14 @@
 namespace {
 
 // The settings of the run, held by the application object. When there was no memory for them,
-// a settings file without a tree stands in: the dialog shows the defaults and OK saves nothing.
+// a settings file without a tree stands in: the dialog shows the defaults and OK says that
+// nothing was saved.
 SettingsFile& runSettings()
 {
     auto* app = static_cast<ZorvanOptionsApp*>(AfxGetApp());
     if (app && app->settings())
         return *app->settings();
-    static SettingsFile none("");
+    static SettingsFile none(chooseSettingsPath().c_str(), "there was no memory to load it");
     return none;
 }
 

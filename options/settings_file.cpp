@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,11 @@ SettingsFile::SettingsFile(const char* path) : path(path), root(Attr::loadAttrib
         userData = found;
 }
 
+SettingsFile::SettingsFile(const char* path, std::string whyNotLoaded)
+    : path(path), loadFailure(std::move(whyNotLoaded))
+{
+}
+
 SettingsFile::~SettingsFile()
 {
     // The key object goes before the tree that holds it.
@@ -36,8 +42,9 @@ SettingsFile::~SettingsFile()
 
 std::optional<std::string> SettingsFile::save()
 {
+    // The loader gives no reason when there is no file.
     if (!root)
-        return loadFailure.empty() ? std::nullopt : std::optional("the file could not be read: " + loadFailure);
+        return loadFailure.empty() ? "the file does not exist" : "the file could not be read: " + loadFailure;
     errno = 0;
     if (Attr::saveAttributes(path.c_str(), root, false, true))
         return std::nullopt;

@@ -14,17 +14,20 @@
 class SettingsFile {
 public:
     explicit SettingsFile(const char* path);
+    // A settings file that was not loaded, for the reason given: the getters give their
+    // defaults, the setters change nothing and save() says why nothing was written.
+    SettingsFile(const char* path, std::string whyNotLoaded);
     ~SettingsFile();
     SettingsFile(const SettingsFile&) = delete;
     SettingsFile& operator=(const SettingsFile&) = delete;
 
     // Regenerates the file from the whole tree (formatted, uncompressed).
-    // Nothing is written when no tree was loaded: that is no failure when
-    // there was no file, but a file that exists and could not be read is
-    // never overwritten, and the answer says why it was not read. When the
-    // file cannot be written, the old one stays whole and the answer says
-    // why (the system's text for the error, "No space left on device" and
-    // the like); otherwise the answer is empty.
+    // Nothing is written when no tree was loaded, and the answer says why:
+    // there was no file (none is made), or the file that exists could not
+    // be read (it is never overwritten). When the file cannot be written,
+    // the old one stays whole and the answer says why (the system's text
+    // for the error, "No space left on device" and the like); otherwise the
+    // answer is empty.
     [[nodiscard]] std::optional<std::string> save();
 
     // The settings file's path, in the form it was chosen in.

@@ -292,15 +292,15 @@ TEST_F(OptionsFlowTest, CancelEscapeAndTheCloseBoxLeaveTheFileAsItWas)
     }
 }
 
-TEST_F(OptionsFlowTest, MissingFileShowsTheDefaultsAndOkWritesNothing)
+TEST_F(OptionsFlowTest, MissingFileShowsTheDefaults)
 {
     Shown shown;
-    EXPECT_EQ(run([] { pressKey(VK_RETURN); }, &shown), IDOK);
+    EXPECT_EQ(run([] { pressKey(VK_ESCAPE); }, &shown), IDCANCEL);
     EXPECT_EQ(shown, (Shown{desktopLines, 0, 0, 1, 1, controlTexts}));
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "Games/Quorthal/Configs"));
 }
 
-TEST_F(OptionsFlowTest, WithoutMemoryForTheSettingsTheDefaultsShowAndOkWritesNothing)
+TEST_F(OptionsFlowTest, WithoutMemoryForTheSettingsTheDefaultsShowAndOkSaysNothingWasSaved)
 {
     const std::string stored = settingsText(userData(1280, 1024, true, false, false));
     temp.write(shippedCopy, stored);
@@ -312,8 +312,17 @@ TEST_F(OptionsFlowTest, WithoutMemoryForTheSettingsTheDefaultsShowAndOkWritesNot
     }
     ASSERT_EQ(app->settings(), nullptr);
     Shown shown;
-    EXPECT_EQ(runDialog([] { pressKey(VK_RETURN); }, &shown), IDOK);
+    EXPECT_EQ(runDialog(
+                  [&] {
+                      pressKey(VK_RETURN);
+                      display.then([] { pressKey(VK_ESCAPE); });
+                  },
+                  &shown),
+              IDCANCEL);
     EXPECT_EQ(shown, (Shown{desktopLines, 0, 0, 1, 1, controlTexts}));
+    EXPECT_EQ(display.boxes, std::vector<std::string>{"Quorthal|The settings could not be saved.\n\nFile: "
+                                                      "Configs\\proData.xml\nReason: the file could not be read: "
+                                                      "there was no memory to load it"});
     EXPECT_EQ(temp.read(shippedCopy), stored);
 }
 
@@ -533,25 +542,30 @@ TEST_F(OptionsFlowTest, AFailedSaveIsShownAndLoggedAndTheDialogStaysOpenUntilASa
     EXPECT_EQ(temp.read(shippedCopy), expected);
 }
 
-// A settings file that exists but cannot be read (cut short, or saved by an editor as UTF-16)
-// is never overwritten; OK says so instead of ending as if the choices were saved.
-TEST_F(OptionsFlowTest, OkOnAnUnreadableFileSaysTheChoicesWereNotSavedAndCancelEndsTheDialog)
+// A settings file that does not exist is not made, and one that exists but cannot be read (cut
+// short, or saved by an editor as UTF-16) is never overwritten; OK says so instead of ending as
+// if the choices were saved.
+TEST_F(OptionsFlowTest, OkOnAMissingOrUnreadableFileSaysTheChoicesWereNotSavedAndCancelEndsTheDialog)
 {
     const std::string shipped = testData("shipped.xml");
     std::u16string wide = u"\xFEFF" + std::u16string(shipped.begin(), shipped.end());
     const struct {
         const char* name;
-        std::string bytes;
+        std::optional<std::string> bytes;
         const char* reason;
     } cases[] = {
-        {"cut short", shipped.substr(0, shipped.size() / 2), "line 9, column 22: Error parsing Element."},
+        {"missing", std::nullopt, "the file does not exist"},
+        {"cut short", shipped.substr(0, shipped.size() / 2),
+         "the file could not be read: line 9, column 22: Error parsing Element."},
         {"UTF-16", std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2),
-         "it is UTF-16 text; it must be saved as UTF-8"},
+         "the file could not be read: it is UTF-16 text; it must be saved as UTF-8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        temp.write(shippedCopy, c.bytes);
+        std::filesystem::remove_all(temp.path() / "Games/Quorthal/Configs");
+        if (c.bytes)
+            temp.write(shippedCopy, *c.bytes);
         std::vector<std::string> boxes;
         windows_test::answerMessageBoxes([&](HWND, std::string_view text, std::string_view, UINT type) {
             EXPECT_EQ(type, MB_OK | MB_ICONERROR);
@@ -569,11 +583,14 @@ TEST_F(OptionsFlowTest, OkOnAnUnreadableFileSaysTheChoicesWereNotSavedAndCancelE
         }),
                   IDCANCEL);
         EXPECT_TRUE(openAfterOk);
-        const std::string reason = std::string("the file could not be read: ") + c.reason;
+        const std::string reason = c.reason;
         EXPECT_EQ(boxes, std::vector<std::string>{"The settings could not be saved.\n\nFile: Configs\\proData.xml\n"
                                                   "Reason: " + reason});
         EXPECT_EQ(log.messages(), std::vector<std::string>{"Can't save settings file Configs\\proData.xml: " + reason});
-        EXPECT_EQ(temp.read(shippedCopy), c.bytes);
+        if (c.bytes)
+            EXPECT_EQ(temp.read(shippedCopy), *c.bytes);
+        else
+            EXPECT_FALSE(std::filesystem::exists(temp.path() / "Games/Quorthal/Configs"));
     }
 }
 

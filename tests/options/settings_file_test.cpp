@@ -118,14 +118,14 @@ TEST_F(SettingsFileTest, UnusableKeysCountAsAbsentAndTheTreeIsSavedUnchanged)
     }
 }
 
-TEST_F(SettingsFileTest, AMissingOrUnreadableFileGivesDefaultsAndIsNeverWritten)
+TEST_F(SettingsFileTest, AMissingOrUnreadableFileGivesDefaultsIsNeverWrittenAndSavingSaysWhy)
 {
     {
         SettingsFile missing(path("proData.xml").c_str());
         expectValues(missing, kDefaults);
         setAll(missing, kChosen);
-        // Nothing to write is no failure.
-        EXPECT_EQ(missing.save(), std::nullopt);
+        // No file is made, and saving says so: the choices are not kept.
+        EXPECT_EQ(missing.save(), "the file does not exist");
         EXPECT_FALSE(exists("proData.xml"));
     }
     // A file that exists but cannot be read is never written, and saving says why.
