@@ -1,5 +1,6 @@
 #include "platform/windows/windows_test.h"
 
+#include "platform/windows/clock.h"
 #include "platform/windows/window_object.h"
 
 namespace windows_test {
@@ -9,7 +10,13 @@ void reset()
     winsys::resetWindows();
     winsys::resetMessageQueue();
     winsys::resetGdi();
+    winsys::runClock();
     answerMessageBoxes(nullptr);
+}
+
+void advanceClock(DWORD milliseconds)
+{
+    winsys::advanceClock(milliseconds);
 }
 
 } // namespace windows_test

@@ -6,6 +6,7 @@
 #include "platform/windows/message_queue.h"
 #include "platform/windows/message_trace.h"
 #include "platform/windows/scroll_bar.h"
+#include "platform/windows/timers.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
 #include "tests/platform/windows/sample_resources.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +320,91 @@ TEST_F(ViewTest, TheListScrollsByWheelAndScrollBarAndTakesTypedCharacters)
     QTest::keyClick(widgetOf(dialog), Qt::Key_2);
     pump(dialog);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 11);
+    DestroyWindow(dialog);
+}
+
+TEST_F(ViewTest, AHeldSpaceClicksACheckBoxOnceHoweverTheServerRepeatsIt)
+{
+    const struct {
+        const char* name;
+        bool pairs;
+    } servers[] = {
+        {"repeated by presses alone", false},
+        {"repeated as a release and a press that Qt marks as repeats", true},
+    };
+    for (const auto& server : servers) {
+        SCOPED_TRACE(server.name);
+        HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+        HWND check = GetDlgItem(dialog, sampleCursorCheckId);
+        SetFocus(check);
+        commands.clear();
+        auto send = [widget = widgetOf(dialog)](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+            QApplication::sendEvent(widget, &event);
+        };
+        send(QEvent::KeyPress, false);
+        for (int repeat = 0; repeat < 20; ++repeat) {
+            if (server.pairs)
+                send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, server.pairs);
+        }
+        pump(dialog);
+        EXPECT_TRUE(SendMessageA(check, BM_GETSTATE, 0, 0) & BST_PUSHED);
+        EXPECT_TRUE(commands.empty());
+        send(QEvent::KeyRelease, false);
+        pump(dialog);
+        EXPECT_EQ(commands, (std::vector<std::pair<int, int>>{{sampleCursorCheckId, BN_CLICKED}}));
+        EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+        DestroyWindow(dialog);
+    }
+}
+
+TEST_F(ViewTest, ADragOnTheListSelectsTheLineWhereTheMouseLetsGo)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    HWND list = fillList(dialog);
+    QWidget* widget = controlOf(dialog, sampleListId);
+    auto line = [](int index) { return QPoint(20, 1 + index * 13 + 4); };
+    QTest::mousePress(widget, Qt::LeftButton, {}, line(0));
+    for (int index : {1, 3, 4}) {
+        QMouseEvent move(QEvent::MouseMove, line(index), widget->mapToGlobal(QPointF(line(index))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, line(4));
+    pump(dialog);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), std::pair<int, int>(sampleListId, LBN_SELCHANGE)), 1);
+    DestroyWindow(dialog);
+}
+
+TEST_F(ViewTest, ALoopSleepsUntilInputOrItsNextTimer)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    // Nothing but the window system's timer can wake the loop before the watchdog does.
+    bool watchdog = false;
+    QTimer::singleShot(5000, [&] { watchdog = true; });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    SetTimer(dialog, 1, 100, nullptr);
+    MSG message;
+    do
+        ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
+    while (message.message != WM_TIMER);
+    EXPECT_GE(elapsed.elapsed(), 99);
+    EXPECT_FALSE(watchdog);
+    KillTimer(dialog, 1);
+
+    // Without a timer it sleeps until something comes: a wait or two, not a loop that spins.
+    bool woken = false;
+    QTimer::singleShot(300, [&] { woken = true; });
+    int waits = 0;
+    while (!woken) {
+        view::openDisplay()->waitForInput(std::nullopt);
+        ++waits;
+    }
+    EXPECT_LT(waits, 10);
     DestroyWindow(dialog);
 }
 

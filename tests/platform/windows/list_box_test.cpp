@@ -2,6 +2,7 @@
 // clicks, the wheel and the scroll bar, without a screen.
 
 #include "platform/windows/dialog.h"
+#include "platform/windows/display.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
@@ -97,6 +98,24 @@ protected:
         ClientToScreen(list, &origin);
         auto clientY = static_cast<WORD>(info.rcScrollBar.top + y - origin.y);
         PostMessageA(list, message, MK_LBUTTON, MAKELPARAM(105, clientY));
+    }
+
+    // The pointer at a point of the list's client area, as the screen reports it.
+    POINT onScreen(int x, int y) const
+    {
+        POINT point{x, y};
+        ClientToScreen(list, &point);
+        return point;
+    }
+    POINT onLine(LRESULT line) const { return onScreen(10, static_cast<int>(line - top()) * lineHeight + 4); }
+
+    // The loop takes what comes, as the clock goes by a millisecond at a time.
+    void passTime(int milliseconds)
+    {
+        for (int elapsed = 0; elapsed < milliseconds; ++elapsed) {
+            advanceClock(1);
+            pump();
+        }
     }
 
     HWND dialog = nullptr;
@@ -325,6 +344,117 @@ TEST_F(ListBoxTest, AClickAfterScrollingSelectsTheLineUnderTheMouse)
     EXPECT_EQ(selection(), 8);
     EXPECT_EQ(top(), 6);
     EXPECT_EQ(notifications, std::vector<WORD>{LBN_SELCHANGE});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, ADragSelectsTheLineUnderThePointerAndTheParentHearsOnceItLetsGo)
+{
+    place(0, 0);
+    notifications.clear();
+    winsys::postMousePress(list, false, onLine(0));
+    pump();
+    EXPECT_EQ(GetCapture(), list);
+    for (LRESULT line : {1, 2, 4}) {
+        winsys::postMouseMove(list, onLine(line));
+        pump();
+        EXPECT_EQ(selection(), line);
+        EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), line);
+    }
+    // Off to the side of the list, the line at the pointer's height.
+    winsys::postMouseMove(list, onScreen(-40, 3 * lineHeight + 4));
+    pump();
+    EXPECT_EQ(selection(), 3);
+    EXPECT_TRUE(notifications.empty());
+    winsys::postMouseRelease(list, onScreen(-40, 3 * lineHeight + 4));
+    pump();
+    EXPECT_EQ(notifications, std::vector<WORD>{LBN_SELCHANGE});
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(top(), 0);
+
+    // A click on the line that is selected changes nothing, and says nothing.
+    notifications.clear();
+    click(list, 10, 3 * lineHeight + 4);
+    pump();
+    EXPECT_EQ(selection(), 3);
+    EXPECT_TRUE(notifications.empty());
+}
+
+TEST_F(ListBoxTest, PastAnEdgeADragScrollsALineEachIntervalAndSelectsTheLineAtThatEdge)
+{
+    advanceClock(0);
+    const struct {
+        const char* name;
+        LRESULT top;
+        LRESULT pressed;
+        int pointerY;
+        // Top index and selection at once, after one interval and at the end.
+        std::pair<LRESULT, LRESULT> atOnce, afterOne, atTheEnd;
+    } cases[] = {
+        {"below", 0, 2, 142 + 20, {1, 10}, {2, 11}, {lastTop, 21}},
+        {"above", lastTop, 17, -10, {11, 11}, {10, 10}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(c.pressed, c.top);
+        notifications.clear();
+        winsys::postMousePress(list, false, onLine(c.pressed));
+        pump();
+        winsys::postMouseMove(list, onScreen(10, c.pointerY));
+        pump();
+        EXPECT_EQ(std::pair(top(), selection()), c.atOnce);
+        passTime(49);
+        EXPECT_EQ(std::pair(top(), selection()), c.atOnce);
+        passTime(1);
+        EXPECT_EQ(std::pair(top(), selection()), c.afterOne);
+        passTime(20 * 50);
+        EXPECT_EQ(std::pair(top(), selection()), c.atTheEnd);
+        EXPECT_TRUE(notifications.empty());
+        winsys::postMouseRelease(list, onScreen(10, c.pointerY));
+        pump();
+        EXPECT_EQ(notifications, std::vector<WORD>{LBN_SELCHANGE});
+    }
+}
+
+TEST_F(ListBoxTest, BackOnTheLinesTheDragStopsScrolling)
+{
+    advanceClock(0);
+    place(5, 0);
+    winsys::postMousePress(list, false, onLine(5));
+    winsys::postMouseMove(list, onScreen(10, 142 + 5));
+    pump();
+    passTime(2 * 50);
+    ASSERT_EQ(top(), 3);
+    winsys::postMouseMove(list, onScreen(10, 3 * lineHeight + 4));
+    pump();
+    EXPECT_EQ(selection(), 6);
+    passTime(500);
+    EXPECT_EQ(top(), 3);
+    EXPECT_EQ(selection(), 6);
+    // A capture taken away ends the drag; the parent hears of the line it chose.
+    notifications.clear();
+    ReleaseCapture();
+    EXPECT_EQ(notifications, std::vector<WORD>{LBN_SELCHANGE});
+    winsys::postMouseMove(list, onScreen(10, 142 + 5));
+    pump();
+    passTime(500);
+    EXPECT_EQ(top(), 3);
+}
+
+TEST_F(ListBoxTest, TheScrollBarsLowerArrowHeldShowsTheEndOfTheList)
+{
+    advanceClock(0);
+    place(0, 0);
+    pressBar(142 - 8);
+    pump();
+    passTime(250 + 20 * 50);
+    EXPECT_EQ(top(), lastTop);
+    EXPECT_EQ(selection(), 0);
+    moveTo(142 - 8, WM_LBUTTONUP);
+    pump();
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 } // namespace

@@ -27,8 +27,9 @@ void ScriptedDisplay::windowChanged(HWND window, winsys::WindowChange change)
         shown.push_back(window);
 }
 
-bool ScriptedDisplay::waitForInput(std::optional<winsys::Milliseconds>)
+bool ScriptedDisplay::waitForInput(std::optional<winsys::Milliseconds> timeout)
 {
+    waits.push_back(timeout);
     if (steps_.empty())
         return false;
     std::function<void()> step = std::move(steps_.front());

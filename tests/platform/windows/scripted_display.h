@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
 
     std::vector<HWND> shown;
     std::vector<std::string> boxes;
+    // How long each wait was asked to last at most: none when no timer was set.
+    std::vector<std::optional<winsys::Milliseconds>> waits;
 
 private:
     std::deque<std::function<void()>> steps_;
