@@ -10,6 +10,7 @@
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
 #include "tests/platform/windows/sample_resources.h"
+#include "tests/platform/windows/scripted_display.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -186,14 +187,6 @@ TEST_F(ViewTest, ScreenshotOfTheSampleDialog)
     DestroyWindow(dialog);
 }
 
-// Runs what the view posted, as a modeless dialog's loop would.
-void pump(HWND dialog)
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        IsDialogMessageA(dialog, &message);
-}
-
 // Fills the sample dialog's list with more lines than it shows: 22 of two digits, the first
 // eleven beginning with "1", the others with "2".
 HWND fillList(HWND dialog)
@@ -239,7 +232,7 @@ TEST_F(ViewTest, ChangesInTheDialogKeepItsWindowOnTheScreen)
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         change();
-        pump(dialog);
+        runQueued(dialog);
         view::openDisplay()->syncAll();
         // A window hidden and shown anew, or made anew, loses the pointer and the keys sent
         // meanwhile, and flickers.
@@ -269,7 +262,7 @@ TEST_F(ViewTest, KeysTypedAheadGoWhereTheKeysBeforeThemMovedTheFocus)
         SetFocus(GetDlgItem(dialog, sampleIntroCheckId));
         QTest::keyClick(widgetOf(dialog), Qt::Key_Tab);
         QTest::keyClick(widgetOf(dialog), c.key);
-        pump(dialog);
+        runQueued(dialog);
         EXPECT_EQ(GetFocus(), list);
         EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), c.selection);
         DestroyWindow(dialog);
@@ -290,7 +283,7 @@ TEST_F(ViewTest, TheListScrollsByWheelAndScrollBarAndTakesTypedCharacters)
     QWheelEvent wheel(QPointF(20, 20), widget->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
-    pump(dialog);
+    runQueued(dialog);
     EXPECT_EQ(top(), 9);
     view::openDisplay()->syncAll();
     EXPECT_NE(widget->grab().toImage(), atTheEnd);
@@ -298,7 +291,7 @@ TEST_F(ViewTest, TheListScrollsByWheelAndScrollBarAndTakesTypedCharacters)
     // The scroll bar is the strip right of the 100-pixel client area: its upper arrow, then a
     // drag of the thumb to the top of the track.
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(110, 6));
-    pump(dialog);
+    runQueued(dialog);
     EXPECT_EQ(top(), 8);
     SCROLLBARINFO bar{};
     bar.cbSize = sizeof bar;
@@ -309,16 +302,16 @@ TEST_F(ViewTest, TheListScrollsByWheelAndScrollBarAndTakesTypedCharacters)
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &drag);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(110, 10));
-    pump(dialog);
+    runQueued(dialog);
     EXPECT_EQ(top(), 0);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 21);
 
     // A click on the third line shown, then a typed "2": the first line beginning with it.
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(20, 1 + 2 * 13 + 4));
-    pump(dialog);
+    runQueued(dialog);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
     QTest::keyClick(widgetOf(dialog), Qt::Key_2);
-    pump(dialog);
+    runQueued(dialog);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 11);
     DestroyWindow(dialog);
 }
@@ -348,11 +341,11 @@ TEST_F(ViewTest, AHeldSpaceClicksACheckBoxOnceHoweverTheServerRepeatsIt)
                 send(QEvent::KeyRelease, true);
             send(QEvent::KeyPress, server.pairs);
         }
-        pump(dialog);
+        runQueued(dialog);
         EXPECT_TRUE(SendMessageA(check, BM_GETSTATE, 0, 0) & BST_PUSHED);
         EXPECT_TRUE(commands.empty());
         send(QEvent::KeyRelease, false);
-        pump(dialog);
+        runQueued(dialog);
         EXPECT_EQ(commands, (std::vector<std::pair<int, int>>{{sampleCursorCheckId, BN_CLICKED}}));
         EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
         DestroyWindow(dialog);
@@ -372,7 +365,7 @@ TEST_F(ViewTest, ADragOnTheListSelectsTheLineWhereTheMouseLetsGo)
         QApplication::sendEvent(widget, &move);
     }
     QTest::mouseRelease(widget, Qt::LeftButton, {}, line(4));
-    pump(dialog);
+    runQueued(dialog);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 4);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(std::count(commands.begin(), commands.end(), std::pair<int, int>(sampleListId, LBN_SELCHANGE)), 1);
@@ -443,7 +436,7 @@ TEST_F(ViewTest, TheMessageTraceFollowsAClickFromTheScreenToTheDialog)
     HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
     HWND check = GetDlgItem(dialog, sampleCursorCheckId);
     QTest::mouseClick(controlOf(dialog, sampleCursorCheckId), Qt::LeftButton, {}, QPoint(5, 5));
-    pump(dialog);
+    runQueued(dialog);
     winsys::setMessageTrace(nullptr);
     DestroyWindow(dialog);
 

@@ -70,14 +70,6 @@ protected:
     ScriptedDisplay display;
 };
 
-// Runs what was posted, as a modeless dialog's loop would.
-void pump(HWND dialog)
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        IsDialogMessageA(dialog, &message);
-}
-
 RECT screenRect(HWND window)
 {
     RECT rect;
@@ -211,16 +203,16 @@ TEST_F(DialogTest, AutomaticCheckBoxTurnsOverOnClickAndSpace)
     HWND dialog = openModeless();
     HWND check = GetDlgItem(dialog, sampleIntroCheckId);
     click(check);
-    pump(dialog);
+    runQueued(dialog);
     EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(GetFocus(), check);
     pressKey(VK_SPACE);
-    pump(dialog);
+    runQueued(dialog);
     EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     // A press that leaves the button before release is no click.
     PostMessageA(check, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
     PostMessageA(check, WM_LBUTTONUP, 0, MAKELPARAM(500, 2));
-    pump(dialog);
+    runQueued(dialog);
     EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(record.commands.size(), 2u);
     DestroyWindow(dialog);
@@ -267,12 +259,12 @@ TEST_F(DialogTest, TabAndShiftTabWalkTheTabOrderBothWaysAndTheFocusShows)
     expectFocusOn(IDOK);
     for (int step = 1; step <= 6; ++step) {
         pressKey(VK_TAB);
-        pump(dialog);
+        runQueued(dialog);
         expectFocusOn(order[step % 6]);
     }
     for (int step = 5; step >= 0; --step) {
         pressShifted(VK_TAB);
-        pump(dialog);
+        runQueued(dialog);
         expectFocusOn(order[step]);
     }
     EXPECT_EQ(SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_GETSTATE, 0, 0) & BST_FOCUS, 0);

@@ -73,12 +73,7 @@ protected:
     void TearDown() override { windows_test::reset(); }
 
     // Runs what was posted, as the dialog's loop would.
-    void pump() const
-    {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            IsDialogMessageA(dialog, &message);
-    }
+    void pump() const { runQueued(dialog); }
 
     HWND item(int id) const { return GetDlgItem(dialog, id); }
 
@@ -91,12 +86,7 @@ protected:
     void releaseKey(WPARAM key) const { winsys::postKeyRelease(dialog, key, false); }
 
     // The screen's mouse, at a point of a window's client area.
-    static POINT onScreen(HWND window, int x = 2, int y = 2)
-    {
-        POINT point{x, y};
-        ClientToScreen(window, &point);
-        return point;
-    }
+    static POINT onScreen(HWND window, int x = 2, int y = 2) { return clientPointOnScreen(window, x, y); }
 
     static LRESULT state(HWND button) { return SendMessageA(button, BM_GETSTATE, 0, 0); }
 

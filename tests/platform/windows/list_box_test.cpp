@@ -63,12 +63,7 @@ protected:
     }
 
     // Runs what was posted, as the dialog's loop would.
-    void pump()
-    {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            IsDialogMessageA(dialog, &message);
-    }
+    void pump() { runQueued(dialog); }
 
     LRESULT selection() const { return SendMessageA(list, LB_GETCURSEL, 0, 0); }
     LRESULT top() const { return SendMessageA(list, LB_GETTOPINDEX, 0, 0); }
@@ -101,22 +96,10 @@ protected:
     }
 
     // The pointer at a point of the list's client area, as the screen reports it.
-    POINT onScreen(int x, int y) const
-    {
-        POINT point{x, y};
-        ClientToScreen(list, &point);
-        return point;
-    }
+    POINT onScreen(int x, int y) const { return clientPointOnScreen(list, x, y); }
     POINT onLine(LRESULT line) const { return onScreen(10, static_cast<int>(line - top()) * lineHeight + 4); }
 
-    // The loop takes what comes, as the clock goes by a millisecond at a time.
-    void passTime(int milliseconds)
-    {
-        for (int elapsed = 0; elapsed < milliseconds; ++elapsed) {
-            advanceClock(1);
-            pump();
-        }
-    }
+    void passTime(int milliseconds) { windows_test::passTime(milliseconds, dialog); }
 
     HWND dialog = nullptr;
     HWND list = nullptr;

@@ -1,8 +1,10 @@
 #include "tests/platform/windows/scripted_display.h"
 
+#include "platform/windows/dialog.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/window.h"
+#include "platform/windows/windows_test.h"
 
 namespace windows_test {
 
@@ -64,6 +66,33 @@ void click(HWND window, int x, int y)
     LPARAM point = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
     PostMessageA(window, WM_LBUTTONDOWN, 0, point);
     PostMessageA(window, WM_LBUTTONUP, 0, point);
+}
+
+} // namespace windows_test
+
+namespace windows_test {
+
+POINT clientPointOnScreen(HWND window, int x, int y)
+{
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    return point;
+}
+
+void runQueued(HWND dialog)
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        if (!dialog || !IsDialogMessageA(dialog, &message))
+            DispatchMessageA(&message);
+}
+
+void passTime(int milliseconds, HWND dialog)
+{
+    for (int elapsed = 0; elapsed < milliseconds; ++elapsed) {
+        advanceClock(1);
+        runQueued(dialog);
+    }
 }
 
 } // namespace windows_test

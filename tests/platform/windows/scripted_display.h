@@ -41,4 +41,13 @@ void pressShifted(WPARAM key);
 // Posts a left click at a point of a window's client area.
 void click(HWND window, int x = 2, int y = 2);
 
+// A point of a window's client area, on the screen.
+POINT clientPointOnScreen(HWND window, int x, int y);
+
+// Runs what is queued, as a loop would: through the dialog manager of the dialog given, else
+// straight to the windows.
+void runQueued(HWND dialog = nullptr);
+// Moves the stopped clock on a millisecond at a time, running what is queued after each step.
+void passTime(int milliseconds, HWND dialog = nullptr);
+
 } // namespace windows_test

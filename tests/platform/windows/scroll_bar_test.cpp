@@ -6,6 +6,7 @@
 #include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
+#include "tests/platform/windows/scripted_display.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 using windows_test::advanceClock;
+using windows_test::passTime;
+using windows_test::runQueued;
 
 namespace {
 
@@ -91,16 +94,6 @@ protected:
         return {info.rcScrollBar.left + (offToTheLeft ? -30 : 5), info.rcScrollBar.top + y};
     }
 
-    // The loop takes what comes, as the clock goes by a millisecond at a time.
-    static void passTime(int milliseconds)
-    {
-        for (int elapsed = 0; elapsed < milliseconds; ++elapsed) {
-            advanceClock(1);
-            MSG message;
-            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&message);
-        }
-    }
     void press(POINT point) const
     {
         winsys::postMousePress(window, false, point);
@@ -116,12 +109,7 @@ protected:
         winsys::postMouseRelease(window, point);
         pump();
     }
-    static void pump()
-    {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&message);
-    }
+    static void pump() { runQueued(); }
 
     HWND window = nullptr;
 };
