@@ -204,10 +204,18 @@ expect_file() { [ "$(settings)" == "$1" ] || { diff <(settings) <(printf '%s' "$
 chosen_1280='s/"DisplayModeHeight" value="768"/"DisplayModeHeight" value="1024"/;'
 chosen_1280+='s/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="1280"/'
 
-# Escape leaves the file as it was.
+# The CPU time the program has used, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+
+# Left alone, the program sleeps: over 10 s it uses no CPU (a tick at most, for what the server
+# sends it). Then Escape leaves the file as it was.
 start
 wait_until "$patience" dialog_drawn || fail "the dialog was not drawn"
 import -window "$window" "$screenshot"
+before=$(cpu_ticks)
+sleep 10
+used=$(($(cpu_ticks) - before))
+((used <= 1)) || fail "the program left alone used $used clock ticks of CPU in 10 s"
 keys Escape
 expect_file "$shipped" "Escape"
 
@@ -223,6 +231,21 @@ expect_file "$(expected_after "$chosen_1280" -e 's/"HWCursor" value="false"/"HWC
 start
 keys Tab Tab Tab Down Tab space Return
 expect_file "$(expected_after "$chosen_1280" -e 's/"HWCursor" value="false"/"HWCursor" value="true"/')" "Keys"
+
+# Space held on "Hardware cursor" for a second and a half, the server repeating it: the box is
+# clicked once, when the key comes up.
+clicks_on_cursor_box() { grep -cE ' send +[^ ]+ WM_COMMAND 0x3ef ' "$ZORVAN_TRACE_MESSAGES" || true; }
+cursor_box_clicked() { (($(clicks_on_cursor_box) >= 1)); }
+start
+press Tab Tab Tab Tab
+xdotool windowfocus --sync "$window" keydown space sleep 1.5 keyup space 2>/dev/null || true
+wait_until "$patience" cursor_box_clicked || fail "Space held on a switch clicked nothing"
+repeats=$(grep -cE ' post +[^ ]+ WM_KEYDOWN 0x20 0x4' "$ZORVAN_TRACE_MESSAGES" || true)
+((repeats > 0)) || fail "the server did not repeat the held Space"
+keys Return
+clicks=$(clicks_on_cursor_box)
+((clicks == 1)) || fail "Space held on a switch clicked it $clicks times"
+expect_file "$(expected_after 's/"HWCursor" value="false"/"HWCursor" value="true"/')" "Space held on a switch"
 
 # Clicks that change everything, then Cancel: nothing is written.
 start
@@ -254,11 +277,16 @@ expect_file "$written" "Escape with runaway includes"
 # Settings files that cannot be read, cut short or saved by a text editor as UTF-16: OK shows a
 # message box that says the choices were not saved, the dialog stays open, and Cancel ends the
 # program. The file keeps its bytes.
+# A settings file that is not there is not made either.
 printf '%s' "$shipped" | head -c 300 >"$work/cut.xml"
 { printf '\xFF\xFE'; printf '%s' "$shipped" | iconv -f UTF-8 -t UTF-16LE; } >"$work/utf16.xml"
-for kind in cut utf16; do
+for kind in missing cut utf16; do
     fresh_game
-    cp "$work/$kind.xml" "$work/game/Configs/proData.xml"
+    if [ "$kind" == missing ]; then
+        rm "$work/game/Configs/proData.xml"
+    else
+        cp "$work/$kind.xml" "$work/game/Configs/proData.xml"
+    fi
     launch
     click "$cursor_box" "$ok_button"
     wait_until "$patience" message_box_shown || fail "OK on the $kind file showed no message"
@@ -268,7 +296,11 @@ for kind in cut utf16; do
     program_ended && fail "OK on the $kind file ended the program"
     click "$cancel_button"
     ends_well "OK, the message and Cancel on the $kind file"
-    cmp -s "$work/$kind.xml" "$work/game/Configs/proData.xml" || fail "the $kind file was changed"
+    if [ "$kind" == missing ]; then
+        [ ! -e "$work/game/Configs/proData.xml" ] || fail "OK without a settings file made one"
+    else
+        cmp -s "$work/$kind.xml" "$work/game/Configs/proData.xml" || fail "the $kind file was changed"
+    fi
 done
 
 # Every way out ends the program with status 0, and no Qt object outlives main. The copy with
@@ -353,4 +385,24 @@ turn_wheel 4 4
 click "$(line_at 0)" "$ok_button"
 ends_well "the wheel up, a click on the top line and OK"
 expect_size 1024x768 "The wheel up and a click on the top line"
+# The list's lower scroll arrow held down scrolls it on until its end shows: the bottom line is
+# then the last size, which a click chooses.
+# 12 lines to the end, and two more to be sure: those change nothing.
+scrolled_past_the_end() { (($(grep -cE ' send +[^ ]+ WM_VSCROLL 0x1 ' "$ZORVAN_TRACE_MESSAGES" || true) >= 14)); }
+lower_arrow="133 272"
+start
+xdotool mousemove --window "$window" $lower_arrow mousedown 1 2>/dev/null || true
+wait_until "$patience" scrolled_past_the_end || fail "the lower arrow held did not scroll on"
+xdotool mouseup 1 2>/dev/null || true
+click "$(line_at 9)" "$ok_button"
+ends_well "the lower arrow held, a click on the bottom line and OK"
+expect_size 3840x2160 "The lower arrow held and a click on the bottom line"
+
+# A drag from one line to another, the button held: the second is chosen.
+start
+xdotool mousemove --window "$window" $(line_at 1) mousedown 1 sleep 0.15 mousemove --window "$window" $(line_at 3) \
+    sleep 0.15 mousemove --window "$window" $(line_at 4) sleep 0.15 mouseup 1 2>/dev/null || true
+click "$ok_button"
+ends_well "a drag from one line to another and OK"
+expect_size 1280x960 "A drag from the second line to the fifth"
 echo "end-to-end: passed; screenshots in $screenshot, ${screenshot%.png}_unreadable.png and $long_list_shot"
