@@ -25,6 +25,10 @@ namespace {
 // Candidate names are cut to the 511 bytes of the loader's name buffer.
 constexpr std::size_t kMaxCandidateLength = 511;
 
+// Why a file of either kind gives no tree, when the chain of loads stops it.
+constexpr char kAlreadyLoading[] = "it is already being loaded";
+constexpr char kTooMuchText[] = "it holds more text than a load may read";
+
 struct GzCloser {
     void operator()(gzFile file) const { gzclose(file); }
 };
@@ -149,14 +153,14 @@ AttributePtr loadFromDisk(FileLoad& load, const std::string& path, const std::st
     if (!candidate.file)
         return noTree(whyNot, whyNotOpened(path));
     if (!load.enter(std::filesystem::path(candidate.hostPath)))
-        return noTree(whyNot, "it is already being loaded");
+        return noTree(whyNot, kAlreadyLoading);
     std::string text;
     if (!readAll(candidate, load.bytesLeft(), text)) {
         int code = Z_OK;
         return noTree(whyNot, std::string("it cannot be read: ") + gzerror(candidate.file.get(), &code));
     }
     if (!load.spend(text.size()))
-        return noTree(whyNot, "it holds more text than a load may read");
+        return noTree(whyNot, kTooMuchText);
     candidate.file.reset();
     if (startsAsUtf16(text))
         return noTree(whyNot, "it is UTF-16 text; it must be saved as UTF-8");
@@ -164,17 +168,25 @@ AttributePtr loadFromDisk(FileLoad& load, const std::string& path, const std::st
 }
 
 // "res://" paths: the stored bytes of a file of the virtual file system.
-AttributePtr loadResource(FileLoad& load, const std::string& name)
+AttributePtr loadResource(FileLoad& load, const std::string& name, std::string* whyNot)
 {
+    const VFS::VFSManager::FileMap* files = VFS::VFSManager::getFileMap(VFS::VFSManager::kByName);
+    if (!files || files->empty())
+        return noTree(whyNot, "no archive with files is mounted");
     const VFS::FileRef file = VFS::VFSManager::getFile(name, VFS::VFSManager::kByNameOrPath);
-    if (!file || !load.enter(file.get()) || !load.spend(file->getSize()))
-        return {};
+    if (!file)
+        return noTree(whyNot, "the mounted archives hold no such file");
+    if (!load.enter(file.get()))
+        return noTree(whyNot, kAlreadyLoading);
+    if (!load.spend(file->getSize()))
+        return noTree(whyNot, kTooMuchText);
+    // An empty file has no data to get, and parses as the empty document.
     const char* data = static_cast<const char*>(file->getData(0, 0));
-    if (!data)
-        return {};
-    const std::string text(data, file->getSize());
+    if (!data && file->getSize() > 0)
+        return noTree(whyNot, "it cannot be read from its archive");
+    const std::string text = data ? std::string(data, file->getSize()) : std::string();
     file->release();
-    return parseAttributes(text.c_str());
+    return parseAttributes(text.c_str(), whyNot);
 }
 
 bool writeCompressed(const std::string& hostPath, const std::string& text)
@@ -211,7 +223,7 @@ AttributePtr loadAttributes(const char* path, const char* extList, std::string* 
     try {
         FileLoad load(path);
         if (std::strncmp(path, "res://", 6) == 0)
-            return loadResource(load, path + 6);
+            return loadResource(load, path + 6, whyNot);
         return loadFromDisk(load, path, extList, whyNot);
     } catch (...) {
         if (whyNot)

@@ -15,7 +15,9 @@ namespace Attr {
 // includes of a load are bounded: see attr/load_chain.h.
 // With whyNot, a file that exists but gives no tree says why there (what the
 // system or the XML parser reported, with the line); it is left empty when
-// no candidate file exists, and when the tree loads.
+// no candidate file exists on disk, and when the tree loads. A "res://" load
+// that gives no tree always says why, a file the virtual file system does not
+// hold included.
 AttributePtr loadAttributes(const char* path, const char* extList, std::string* whyNot = nullptr);
 AttributePtr loadAttributes(const std::string& path, const std::string& extList);
 

@@ -158,6 +158,36 @@ TEST_F(ResourceLoadTest, ResourcesAreNeitherDecompressedNorEmpty)
     EXPECT_FALSE(Attr::loadAttributes("res://empty.xml", ""));
 }
 
+// A "res://" load that gives no tree says why, a file the virtual file system lacks included.
+TEST_F(ResourceLoadTest, FailedResourceLoadsSayWhy)
+{
+    const auto whyNotLoaded = [](const char* path) {
+        std::string whyNot = "unset";
+        EXPECT_FALSE(Attr::loadAttributes(path, "", &whyNot)) << path;
+        return whyNot;
+    };
+    EXPECT_EQ(whyNotLoaded("res://user.xml"), "no archive with files is mounted");
+    VFS::VFSManager manager;
+    EXPECT_EQ(whyNotLoaded("res://user.xml"), "no archive with files is mounted");
+
+    manager.registerType(memory_archive::type("memory", ""));
+    memory_archive::archives()["pack"] = {
+        {"user.xml", documentNamed("vfs")},
+        {"empty.xml", ""},
+        {"no_object.xml", "<?xml version=\"1.0\" ?><root></root>"},
+        {"cut.xml", documentNamed("cut").substr(0, 60)},
+    };
+    ASSERT_TRUE(manager.mount("memory", "pack"));
+    EXPECT_EQ(whyNotLoaded("res://missing.xml"), "the mounted archives hold no such file");
+    EXPECT_EQ(whyNotLoaded("res://empty.xml"), "Error document empty.");
+    EXPECT_EQ(whyNotLoaded("res://no_object.xml"), "the document holds no attribute object");
+    EXPECT_THAT(whyNotLoaded("res://cut.xml"), testing::StartsWith("line 1, column "));
+
+    std::string whyNot = "unset";
+    EXPECT_EQ(whichFile(Attr::loadAttributes("res://user.xml", "", &whyNot)), "vfs");
+    EXPECT_EQ(whyNot, "unset");
+}
+
 AttributePtr sampleTree()
 {
     return Attr::parseAttributes(

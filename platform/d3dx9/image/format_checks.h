@@ -20,10 +20,6 @@ bool tgaDataComplete(const BYTE* data, std::size_t size);
 bool bmpDataComplete(const BYTE* data, std::size_t size);
 // PNG: every chunk whole, up to and including IEND.
 bool pngDataComplete(const BYTE* data, std::size_t size);
-// PNG: whether a grey or RGB image has a colour key (a tRNS chunk before its image data), which
-// makes the texels of that colour transparent: the image has alpha that its colour type does not
-// name and that the decoder's header information leaves out.
-bool pngHasColourKey(const BYTE* data, std::size_t size);
 // JPG: every segment whole, one frame of a process the decoder reads, with valid components and
 // sampling factors; scans that name only the frame's components; every table a scan uses defined
 // before it; every component coded by a scan, with a restart marker after each restart interval's

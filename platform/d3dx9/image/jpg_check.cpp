@@ -18,22 +18,7 @@ namespace d3dximage {
 namespace {
 
 constexpr std::size_t tableSlots = 4;
-constexpr std::size_t maxComponents = 4;
-constexpr std::size_t coefficients = 64;
 constexpr std::size_t maxHuffmanValues = 256;
-constexpr std::size_t blockEdge = 8;
-
-// The frames the decoder reads: baseline and extended sequential, progressive; all Huffman coded.
-constexpr BYTE baselineFrame = 0xC0;
-constexpr BYTE extendedFrame = 0xC1;
-constexpr BYTE progressiveFrame = 0xC2;
-constexpr BYTE restartInterval = 0xDD;
-
-// Start-of-frame codes: 0xC0 to 0xCF but for DHT (0xC4), JPG (0xC8) and DAC (0xCC).
-bool startOfFrame(BYTE code)
-{
-    return code >= 0xC0 && code <= 0xCF && code != jpg::huffmanTables && code != 0xC8 && code != 0xCC;
-}
 
 BYTE high(BYTE value)
 {
@@ -91,7 +76,7 @@ private:
     std::size_t height_ = 0;
     BYTE maxHorizontal_ = 1;
     BYTE maxVertical_ = 1;
-    std::array<Component, maxComponents> components_{};
+    std::array<Component, jpg::maxComponents> components_{};
     std::size_t componentCount_ = 0;
 };
 
@@ -101,7 +86,7 @@ bool ImageStructure::defineQuantizationTables(const JpgMarker& segment)
     for (std::size_t at = 0; at < segment.length;) {
         const BYTE precision = high(segment.body[at]);
         const BYTE slot = low(segment.body[at]);
-        const std::size_t tableBytes = 1 + coefficients * (precision + 1u);
+        const std::size_t tableBytes = 1 + jpg::blockCoefficients * (precision + 1u);
         if (precision > 1 || slot >= tableSlots || tableBytes > segment.length - at)
             return false;
         quantization_.set(slot);
@@ -155,20 +140,21 @@ bool ImageStructure::readFrame(const JpgMarker& segment)
     if (frame_ || segment.length < headerBytes)
         return false;
     const std::size_t count = segment.body[headerBytes - 1];
-    if (count == 0 || count > maxComponents || segment.length != headerBytes + count * componentBytes)
+    if (count == 0 || count > jpg::maxComponents || segment.length != headerBytes + count * componentBytes)
         return false;
     for (std::size_t index = 0; index < count; ++index) {
         const BYTE* field = segment.body + headerBytes + index * componentBytes;
         const BYTE horizontal = high(field[1]);
         const BYTE vertical = low(field[1]);
-        if (horizontal < 1 || horizontal > 4 || vertical < 1 || vertical > 4 || field[2] >= tableSlots)
+        if (horizontal < 1 || horizontal > jpg::maxSamplingFactor || vertical < 1 || vertical > jpg::maxSamplingFactor ||
+            field[2] >= tableSlots)
             return false;
         components_[componentCount_++] = Component{field[0], horizontal, vertical, field[2]};
         maxHorizontal_ = std::max(maxHorizontal_, horizontal);
         maxVertical_ = std::max(maxVertical_, vertical);
     }
     frame_ = true;
-    progressive_ = segment.code == progressiveFrame;
+    progressive_ = segment.code == jpg::progressiveFrame;
     height_ = be16(segment.body + 1);
     width_ = be16(segment.body + 3);
     return true;
@@ -231,10 +217,10 @@ Component* ImageStructure::component(BYTE id)
 std::size_t ImageStructure::mcusOf(const Component* alone) const
 {
     if (alone == nullptr)
-        return blocksOver(width_, blockEdge * maxHorizontal_) * blocksOver(height_, blockEdge * maxVertical_);
+        return blocksOver(width_, jpg::blockEdge * maxHorizontal_) * blocksOver(height_, jpg::blockEdge * maxVertical_);
     const std::size_t componentWidth = blocksOver(width_ * alone->horizontal, maxHorizontal_);
     const std::size_t componentHeight = blocksOver(height_ * alone->vertical, maxVertical_);
-    return blocksOver(componentWidth, blockEdge) * blocksOver(componentHeight, blockEdge);
+    return blocksOver(componentWidth, jpg::blockEdge) * blocksOver(componentHeight, jpg::blockEdge);
 }
 
 // Whether the segment is read by the decoder's rules, or passed over (APPn, COM, ...).
@@ -245,17 +231,17 @@ bool read(ImageStructure& image, const JpgMarker& segment)
         return image.defineQuantizationTables(segment);
     case jpg::huffmanTables:
         return image.defineHuffmanTables(segment);
-    case restartInterval:
+    case jpg::restartInterval:
         return image.defineRestartInterval(segment);
     case jpg::startOfScan:
         return image.readScan(segment);
-    case baselineFrame:
-    case extendedFrame:
-    case progressiveFrame:
+    case jpg::baselineFrame:
+    case jpg::extendedFrame:
+    case jpg::progressiveFrame:
         return image.readFrame(segment);
     default:
         // Frames of other processes (lossless, hierarchical, arithmetic coding) are not read.
-        return !startOfFrame(segment.code);
+        return !jpg::startOfFrame(segment.code);
     }
 }
 

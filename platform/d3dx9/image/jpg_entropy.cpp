@@ -7,21 +7,13 @@
 namespace d3dximage {
 namespace {
 
-constexpr BYTE markerByte = 0xFF;
-constexpr BYTE stuffedByte = 0x00;
-constexpr std::size_t coefficients = 64;
 constexpr BYTE zeroRun = 0xF0; // sixteen zero coefficients
 constexpr BYTE largestMagnitude = 15;
-
-bool restartMarker(BYTE code)
-{
-    return code >= 0xD0 && code <= 0xD7;
-}
 
 // The bits of the data up to the marker that ends it, read ahead into a 64-bit buffer.
 class BitReader {
 public:
-    BitReader(const BYTE* data, const BYTE* end) : at_(data), end_(end) {}
+    BitReader(const BYTE* data, const BYTE* end) : data_(data, end) {}
 
     // The next 16 bits, padded with zeros past the end of the data as the decoder pads them. At
     // least 32 bits are read ahead where the data has them, enough for the consume that follows.
@@ -59,44 +51,33 @@ public:
             if (count_ > 0)
                 return false; // more data before the marker
         }
-        if (!restartMarker(marker_))
+        const std::optional<BYTE> marker = data_.marker();
+        if (!marker || !jpg::restartMarker(*marker))
             return false;
         buffer_ = 0;
         count_ = 0;
         exhausted_ = false;
-        marker_ = stuffedByte;
+        data_.resume();
         return true;
     }
 
 private:
-    // Reads whole data bytes into the buffer up to the marker that ends the data: 0xFF bytes
-    // repeated before a code are fill bytes, and 0xFF 0x00 is the data byte 0xFF.
+    // Reads whole data bytes into the buffer up to the marker that ends the data.
     void fill()
     {
-        while (count_ <= 56 && marker_ == stuffedByte && at_ != end_) {
-            const BYTE byte = *at_++;
-            if (byte == markerByte) {
-                while (at_ != end_ && *at_ == markerByte)
-                    ++at_;
-                if (at_ == end_)
-                    return;
-                if (*at_ != stuffedByte) {
-                    marker_ = *at_++;
-                    return;
-                }
-                ++at_;
-            }
-            buffer_ |= std::uint64_t{byte} << (56 - count_);
+        while (count_ <= 56) {
+            const std::optional<BYTE> byte = data_.next();
+            if (!byte)
+                return;
+            buffer_ |= std::uint64_t{*byte} << (56 - count_);
             count_ += 8;
         }
     }
 
-    const BYTE* at_;
-    const BYTE* end_;
+    EntropyCodedData data_;
     std::uint64_t buffer_ = 0; // the unread bits, from the top
     unsigned count_ = 0;
     bool exhausted_ = false;
-    BYTE marker_ = stuffedByte; // the marker that ended the data; 0 before it
 };
 
 // Passes over the next code of the table and the bits that follow it: as many as its value's low
@@ -119,7 +100,7 @@ bool skipBlock(BitReader& reader, const BlockTables& tables)
         return false;
     if (tables.ac == nullptr)
         return true;
-    for (std::size_t k = 1; k < coefficients && !reader.exhausted();) {
+    for (std::size_t k = 1; k < jpg::blockCoefficients && !reader.exhausted();) {
         const unsigned ac = skipCode(reader, *tables.ac);
         if (ac == 0)
             return false;

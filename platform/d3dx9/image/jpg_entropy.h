@@ -6,6 +6,7 @@
 // restart marker.
 
 #include "platform/d3dx9/d3dx9_types.h"
+#include "platform/d3dx9/image/jpg_markers.h"
 
 #include <array>
 #include <cstddef>
@@ -49,7 +50,7 @@ struct BlockTables {
 
 // How a scan codes its blocks: MCUs of the same blocks in turn, and restart intervals of MCUs.
 struct ScanCoding {
-    static constexpr std::size_t maxBlocksPerMcu = 4 * 16; // four components of 4 x 4 blocks
+    static constexpr std::size_t maxBlocksPerMcu = jpg::maxComponents * jpg::maxSamplingFactor * jpg::maxSamplingFactor;
 
     std::size_t mcus;
     std::size_t restartInterval;

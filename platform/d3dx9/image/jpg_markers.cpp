@@ -2,45 +2,48 @@
 
 #include "platform/d3dx9/image/byte_order.h"
 
+#include <algorithm>
+
 namespace d3dximage {
 namespace {
 
-constexpr BYTE markerByte = 0xFF;
-
-// Codes that carry no segment: a stuffed data byte, TEM, the restart markers and SOI.
+// Codes that carry no segment: TEM, the restart markers and SOI.
 bool standalone(BYTE code)
 {
-    return code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= jpg::startOfImage);
+    return code == jpg::temporary || jpg::restartMarker(code) || code == jpg::startOfImage;
 }
 
 } // namespace
 
+JpgMarkers::JpgMarkers(const BYTE* data, std::size_t size)
+    : data_(data), end_(data + size), at_(data + std::min<std::size_t>(size, 2))
+{
+}
+
 bool JpgMarkers::startsImage() const
 {
-    return size_ >= 2 && data_[0] == markerByte && data_[1] == jpg::startOfImage;
+    return end_ - data_ >= 2 && data_[0] == jpg::markerByte && data_[1] == jpg::startOfImage;
 }
 
 std::optional<JpgMarker> JpgMarkers::next()
 {
     for (;;) {
-        while (position_ < size_ && data_[position_] != markerByte)
-            ++position_;
-        while (position_ < size_ && data_[position_] == markerByte)
-            ++position_;
-        if (position_ == size_)
+        EntropyCodedData bytes(at_, end_);
+        const std::optional<BYTE> code = bytes.skipToMarker();
+        at_ = bytes.position();
+        if (!code)
             return std::nullopt;
-        const BYTE code = data_[position_++];
-        if (code == jpg::endOfImage)
-            return JpgMarker{code, nullptr, 0};
-        if (standalone(code))
+        if (*code == jpg::endOfImage)
+            return JpgMarker{*code, nullptr, 0};
+        if (standalone(*code))
             continue;
-        if (size_ - position_ < 2)
+        if (end_ - at_ < 2)
             return std::nullopt;
-        const std::size_t length = be16(data_ + position_);
-        if (length < 2 || length > size_ - position_)
+        const std::size_t length = be16(at_);
+        if (length < 2 || length > std::size_t(end_ - at_))
             return std::nullopt;
-        const JpgMarker marker{code, data_ + position_ + 2, length - 2};
-        position_ += length;
+        const JpgMarker marker{*code, at_ + 2, length - 2};
+        at_ += length;
         return marker;
     }
 }

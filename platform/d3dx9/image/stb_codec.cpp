@@ -1,6 +1,7 @@
 #include "platform/d3dx9/image/stb_codec.h"
 
 #include "platform/d3dx9/image/format_checks.h"
+#include "platform/d3dx9/image/png_format.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -45,6 +46,18 @@ bool readable(const BYTE* data, UINT size)
     return data != nullptr && size > 0 && size <= static_cast<UINT>(INT_MAX);
 }
 
+// The format of the file's texels. A PNG's comes from its own header: the library's count of
+// channels leaves out a grey or RGB image's colour key, or counts it, by its release. A JPG's
+// colours have no alpha.
+std::optional<D3DFORMAT> texelFormat(D3DXIMAGE_FILEFORMAT fileFormat, const BYTE* data, UINT size, int channels)
+{
+    if (fileFormat == D3DXIFF_PNG)
+        return pngFormat(data, size);
+    if (channels == 1)
+        return D3DFMT_L8;
+    return fileFormat == D3DXIFF_JPG || channels == 3 ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8;
+}
+
 constexpr int jpgQuality = 90;
 
 } // namespace
@@ -67,16 +80,10 @@ std::optional<D3DXIMAGE_INFO> stbImageInfo(const BYTE* data, UINT size)
     // row first; its decoder turns such rows the right way up.
     if (fileFormat == D3DXIFF_BMP && height < 0 && height != INT_MIN)
         height = -height;
-    if (width <= 0 || height <= 0)
+    const std::optional<D3DFORMAT> format = texelFormat(fileFormat, data, size, channels);
+    if (width <= 0 || height <= 0 || !format)
         return std::nullopt;
-    // The library counts a PNG's colour key only for palette images; it decodes a grey or RGB
-    // image with a key to texels with alpha all the same.
-    if (fileFormat == D3DXIFF_PNG && pngHasColourKey(data, size))
-        ++channels;
-    D3DFORMAT format = channels == 1 ? D3DFMT_L8 : channels == 2 || channels == 4 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-    if (fileFormat == D3DXIFF_JPG && format != D3DFMT_L8)
-        format = D3DFMT_X8R8G8B8;
-    return D3DXIMAGE_INFO{static_cast<UINT>(width), static_cast<UINT>(height), 1, 1, format, D3DRTYPE_TEXTURE,
+    return D3DXIMAGE_INFO{static_cast<UINT>(width), static_cast<UINT>(height), 1, 1, *format, D3DRTYPE_TEXTURE,
                           fileFormat};
 }
 

@@ -18,14 +18,15 @@ struct StbFree {
     void operator()(BYTE* pixels) const;
 };
 
-// Decoded pixels: A8B8G8R8 (stb's R, G, B, A byte order) or, for single-channel files, L8.
+// Decoded pixels: L8 for files whose texels are L8, else A8B8G8R8 (stb's R, G, B, A byte order).
 struct StbPixels {
     std::unique_ptr<BYTE, StbFree> bytes;
     UINT width;
     UINT height;
     D3DFORMAT format;
 };
-// The pixels of the file whose information stbImageInfo gave: the file has passed its checks.
+// The pixels of the file whose information stbImageInfo gave, decoded to the channels its format
+// needs: the file has passed its checks.
 std::optional<StbPixels> stbDecode(const BYTE* data, UINT size, const D3DXIMAGE_INFO& info);
 
 // Writes rows of R, G, B, A bytes as a file of the format (JPG, TGA, PNG or BMP) at the host path.

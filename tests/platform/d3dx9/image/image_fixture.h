@@ -8,12 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace image_testing {
 
 using d3d9_testing::Ref;
+
+// How far a channel of a JPG's decoded texel may stand from the value it should have.
+inline constexpr int jpgTolerance = 12;
+
+// The distance of two texels in the channel at the shift.
+inline int channelDistance(DWORD a, DWORD b, int shift)
+{
+    return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+}
 
 class ImageTest : public testing::Test {
 protected:

@@ -5,8 +5,6 @@
 
 #include <stb_image_write.h>
 
-#include <cstdlib>
-
 namespace {
 
 using namespace image_testing;
@@ -16,11 +14,6 @@ class ImageFormatsTest : public ImageTest {};
 // Eight texels of distinct colours, with and without full alpha.
 const std::vector<DWORD> pattern = {0xFFFF0000, 0xFF00FF00, 0x800000FF, 0xFF808080,
                                     0xFFFFFFFF, 0xFF000000, 0x40C0A020, 0xFF102030};
-
-int channelDistance(DWORD a, DWORD b, int shift)
-{
-    return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-}
 
 TEST_F(ImageFormatsTest, LosslessFilesDecodeToTheirPixels)
 {
@@ -68,7 +61,7 @@ TEST_F(ImageFormatsTest, JpgKeepsAreasOfOneColourWithinATolerance)
     for (UINT block = 0; block < 4; ++block) {
         const DWORD got = texel(loaded.get(), 0, block % 2 * 8 + 4, block / 2 * 8 + 4);
         for (int shift : {0, 8, 16})
-            EXPECT_LE(channelDistance(got, colours[block], shift), 12) << block;
+            EXPECT_LE(channelDistance(got, colours[block], shift), jpgTolerance) << block;
     }
 }
 

@@ -56,7 +56,8 @@ std::string be16(unsigned value)
 
 std::string pngFile(const PngRow& row)
 {
-    const unsigned channels = row.colourType == 2 ? 3 : 1;
+    static constexpr unsigned channelsOfColourType[] = {1, 0, 3, 1, 2, 0, 4};
+    const unsigned channels = channelsOfColourType[row.colourType];
     const std::string header = be32(row.samples.size() / channels) + be32(1) +
                                std::string{char(row.bitDepth), char(row.colourType), 0, 0, 0};
     std::string file = "\x89PNG\r\n\x1a\n" + chunk("IHDR", header);

@@ -9,7 +9,7 @@
 namespace image_testing {
 
 struct PngRow {
-    unsigned char colourType; // 0 grey, 2 RGB, 3 palette indices
+    unsigned char colourType; // 0 grey, 2 RGB, 3 palette indices, 4 grey and alpha, 6 RGBA
     unsigned char bitDepth;   // 1, 2, 4, 8 or 16 bits per sample
     std::vector<unsigned> samples; // each texel's samples in turn
     std::string palette;           // the PLTE chunk's data: R, G, B of each entry
