@@ -159,14 +159,14 @@ void scrollTowardsPointer(HWND list, ListBoxData& data, Against where)
     }
 }
 
-// Follows the pointer while the mouse holds the list: on the lines, the line under it is
-// selected; past an edge, the list scrolls at once and then at the repeat pace.
 void stopScrolling(HWND list, ListBoxData& data)
 {
     data.scrolling = false;
     killSystemTimer(list, listBoxTimerId);
 }
 
+// Follows the pointer while the mouse holds the list: on the lines, the line under it is
+// selected; past an edge, the list scrolls at once and then at the repeat pace.
 void follow(HWND list, ListBoxData& data)
 {
     Against where = pointerAgainstLines(list, data);
