@@ -37,7 +37,8 @@ DWORD scanCode(WPARAM key)
     if (key >= '1' && key <= '9')
         return 0x02 + static_cast<DWORD>(key - '1');
     // The letter rows from their left ends.
-    static constexpr std::pair<const char*, DWORD> rows[] = {{"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}};
+    static constexpr std::pair<const char*, DWORD> rows[] = {
+        {"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}};
     for (const auto& [letters, first] : rows)
         for (DWORD column = 0; letters[column]; ++column)
             if (static_cast<WPARAM>(letters[column]) == key)

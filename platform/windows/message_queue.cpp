@@ -190,7 +190,8 @@ BOOL post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool toFocus)
     MessageSource source = currentMessageSource();
     if (messageTraceOn())
         traceMessage("post", window, message, wParam, lParam, source);
-    q.messages.push_back(Posted{MSG{window, message, wParam, lParam, static_cast<DWORD>(clockNow()), {}}, source, toFocus});
+    MSG posted{window, message, wParam, lParam, static_cast<DWORD>(clockNow()), {}};
+    q.messages.push_back(Posted{posted, source, toFocus});
     return TRUE;
 }
 

@@ -208,10 +208,10 @@ void release(HWND handle, ScrollBarState& state)
     ScrollBarPart released = std::exchange(state.held, ScrollBarPart::None);
     if (released == ScrollBarPart::None)
         return;
+    int position = state.trackPos;
     killSystemTimer(handle, scrollBarTimerId);
     if (GetCapture() == handle)
         ReleaseCapture();
-    int position = state.trackPos;
     notifyDisplay(handle, WindowChange::State);
     if (released == ScrollBarPart::Thumb)
         sendScroll(handle, SB_THUMBPOSITION, position);

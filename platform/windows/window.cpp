@@ -333,7 +333,6 @@ BOOL DestroyWindow(HWND handle)
         reg.active = nullptr;
     if (reg.capture == handle)
         reg.capture = nullptr;
-    dropTimersOf(handle);
     SendMessageA(handle, WM_DESTROY, 0, 0);
     std::vector<HWND> children = findWindow(handle)->children;
     for (HWND child : children)
@@ -342,6 +341,8 @@ BOOL DestroyWindow(HWND handle)
     notifyDisplay(handle, WindowChange::Destroyed);
     if (Window* parent = findWindow(findWindow(handle)->parent))
         std::erase(parent->children, handle);
+    // Also the timers the window set while it was being destroyed.
+    dropTimersOf(handle);
     reg.windows.remove(handleValue(handle));
     return TRUE;
 }
