@@ -6,6 +6,7 @@
 #include "platform/windows/display.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/message_trace.h"
+#include "platform/windows/points.h"
 #include "platform/windows/window.h"
 
 #include <QMouseEvent>
@@ -28,11 +29,6 @@ bool transparentForMouse(HWND control)
     return isGroupBox(control) || (className(control) == "STATIC" && !(styleOf(control) & SS_NOTIFY));
 }
 
-LPARAM pointParam(QPoint point)
-{
-    return MAKELPARAM(static_cast<WORD>(point.x()), static_cast<WORD>(point.y()));
-}
-
 } // namespace
 
 ControlWidget::ControlWidget(HWND control, QWidget* parent) : QWidget(parent), control_(control)
@@ -50,44 +46,45 @@ void ControlWidget::sync()
     update();
 }
 
-POINT ControlWidget::onScreen(QMouseEvent* event) const
+POINT ControlWidget::onScreen(QPointF inWidget) const
 {
-    QPoint point = windowPointOnScreen(control_, event->position().toPoint());
+    QPoint point = windowPointOnScreen(control_, inWidget.toPoint());
     return {point.x(), point.y()};
 }
 
+// The window system decides where the mouse goes: to the window that has captured it, else to
+// the control, unless that is disabled.
 void ControlWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && IsWindowEnabled(control_))
-        winsys::postMousePress(control_, false, onScreen(event));
+    if (event->button() == Qt::LeftButton)
+        winsys::postMousePress(control_, false, onScreen(event->position()));
 }
 
 void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && IsWindowEnabled(control_))
-        winsys::postMousePress(control_, true, onScreen(event));
+    if (event->button() == Qt::LeftButton)
+        winsys::postMousePress(control_, true, onScreen(event->position()));
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && IsWindowEnabled(control_))
-        winsys::postMouseRelease(control_, onScreen(event));
+    if (event->button() == Qt::LeftButton)
+        winsys::postMouseRelease(control_, onScreen(event->position()));
 }
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* event)
 {
     // Without mouse tracking Qt reports moves only while a button is held: drags. Qt gives them,
     // and the release, to the control the press was on, wherever the pointer goes.
-    if ((event->buttons() & Qt::LeftButton) && IsWindowEnabled(control_))
-        winsys::postMouseMove(control_, onScreen(event));
+    if (event->buttons() & Qt::LeftButton)
+        winsys::postMouseMove(control_, onScreen(event->position()));
 }
 
 void ControlWidget::wheelEvent(QWheelEvent* event)
 {
     winsys::MessageSourceScope input(winsys::MessageSource::Input);
     auto delta = static_cast<WORD>(static_cast<short>(event->angleDelta().y()));
-    LPARAM onScreen = pointParam(windowPointOnScreen(control_, event->position().toPoint()));
-    PostMessageA(control_, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), onScreen);
+    PostMessageA(control_, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), winsys::pointParam(onScreen(event->position())));
 }
 
 void ControlWidget::paintEvent(QPaintEvent*)

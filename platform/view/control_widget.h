@@ -28,8 +28,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // Where the mouse event happened, on the window system's screen.
-    POINT onScreen(QMouseEvent* event) const;
+    // A point of the widget, on the window system's screen.
+    POINT onScreen(QPointF inWidget) const;
     void paintButton(QPainter& painter);
     void paintStatic(QPainter& painter, const QRect& client);
 

@@ -16,13 +16,6 @@ namespace {
 
 QtDisplay* current = nullptr;
 
-HWND topLevelOf(HWND window)
-{
-    while (window && (styleOf(window) & WS_CHILD))
-        window = GetParent(window);
-    return window;
-}
-
 QMessageBox::Icon iconFor(UINT type)
 {
     switch (type & MB_ICONMASK) {
@@ -96,7 +89,7 @@ WindowWidget* QtDisplay::windowWidget(HWND window) const
 
 void QtDisplay::windowChanged(HWND window, winsys::WindowChange change)
 {
-    HWND top = topLevelOf(window);
+    HWND top = GetAncestor(window, GA_ROOT);
     if (window == top && change == winsys::WindowChange::Destroyed) {
         windows_.erase(window);
         pending_.erase(window);
@@ -140,10 +133,15 @@ bool QtDisplay::waitForInput(std::optional<winsys::Milliseconds> timeout)
     return true;
 }
 
+void QtDisplay::pollInput()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 int QtDisplay::showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type)
 {
     syncAll();
-    QMessageBox box(iconFor(type), fromUtf8(caption), fromUtf8(text), buttonsFor(type), windowWidget(topLevelOf(owner)));
+    QMessageBox box(iconFor(type), fromUtf8(caption), fromUtf8(text), buttonsFor(type), windowWidget(GetAncestor(owner, GA_ROOT)));
     return answerOf(box.exec());
 }
 

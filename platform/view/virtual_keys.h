@@ -1,24 +1,36 @@
 #pragma once
 
-// Qt's keys as the window system's virtual keys.
+// Qt's key events as the keys of the window system.
 
-#include "platform/windows/user_types.h"
+#include "platform/windows/display.h"
+#include "platform/windows/messages.h"
 
 #include <optional>
+#include <string>
 
 class QKeyEvent;
 
 namespace view {
 
-struct VirtualKey {
-    WPARAM key = 0;
-    // The keys of the arrow block, and the keypad's Enter.
-    bool extended = false;
-};
+// The key of a key event, as Windows names it:
+// - its scan code and extended flag come from the X key code of the key pressed, so they are
+//   the key's own on any keyboard layout;
+// - its virtual key: the keypad's keys as the keypad's (VK_NUMPAD0 to 9 and the operators with
+//   Num Lock, the movement keys without); the named keys by name; letters as the letter the key
+//   types; the digit row and the punctuation keys by where they lie (VK_OEM_ codes); a character
+//   typed otherwise as VK_PACKET.
+// None for keys the window system does not use.
+std::optional<winsys::KeyStroke> keyStroke(const QKeyEvent& event);
 
-// The virtual key of a key event: letters and digits as themselves, the keys the dialogs use by
-// their names, other keys that type a character as VK_PACKET; none for keys the window system
-// does not use.
-std::optional<VirtualKey> virtualKey(const QKeyEvent& event);
+// Which of Shift, Ctrl and Alt the keyboard reported down with the event; AltGr is Ctrl and Alt.
+winsys::ModifierKeys modifiersDown(const QKeyEvent& event);
+
+// The characters a key press typed, without control characters.
+std::u16string typedText(const QKeyEvent& event);
+
+// AltGr, on keyboard layouts that have it, is Ctrl and Alt together, as Windows makes it: a press
+// of the left Ctrl comes before AltGr's own, and its release after.
+bool isAltGr(const QKeyEvent& event);
+inline constexpr winsys::KeyStroke altGrControl{VK_CONTROL, 0x1D, false};
 
 } // namespace view

@@ -118,16 +118,15 @@ void WindowWidget::syncControls()
 
 void WindowWidget::keyPressEvent(QKeyEvent* event)
 {
-    std::optional<VirtualKey> key = virtualKey(*event);
+    std::optional<winsys::KeyStroke> key = keyStroke(*event);
     if (!key) {
         event->ignore();
         return;
     }
-    std::u16string typed;
-    for (QChar character : event->text())
-        if (character.isPrint())
-            typed += static_cast<char16_t>(character.unicode());
-    winsys::postKeyPress(window_, key->key, key->extended, typed);
+    winsys::ModifierKeys modifiers = modifiersDown(*event);
+    if (isAltGr(*event))
+        winsys::postKeyPress(window_, altGrControl, u"", modifiers);
+    winsys::postKeyPress(window_, *key, typedText(*event), modifiers);
 }
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* event)
@@ -135,21 +134,25 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event)
     // The screen asks the X server to repeat a held key by presses alone; where a server repeats
     // it as a release and a press, Qt says so, the key is still down and only the press is
     // passed on, as a repeat.
-    std::optional<VirtualKey> key = virtualKey(*event);
+    std::optional<winsys::KeyStroke> key = keyStroke(*event);
     if (!key || event->isAutoRepeat()) {
         event->ignore();
         return;
     }
-    winsys::postKeyRelease(window_, key->key, key->extended);
+    winsys::ModifierKeys modifiers = modifiersDown(*event);
+    winsys::postKeyRelease(window_, *key, modifiers);
+    if (isAltGr(*event))
+        winsys::postKeyRelease(window_, altGrControl, modifiers);
 }
 
 void WindowWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // A window that is no longer active loses the keyboard and the mouse: what held them lets go.
+    // A window that is no longer active loses the keyboard and the mouse: what held them lets go,
+    // and the keys held count as released, since their releases go to another window.
     if (event->type() != QEvent::ActivationChange || isActiveWindow())
         return;
-    winsys::forgetKeysHeld();
+    winsys::postKeyboardLost();
     HWND capture = GetCapture();
     if (capture && (capture == window_ || IsChild(window_, capture)))
         ReleaseCapture();

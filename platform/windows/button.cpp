@@ -4,6 +4,7 @@
 
 #include "platform/windows/dialog.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/points.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
 
@@ -85,10 +86,7 @@ bool letGo(HWND button, ButtonData& data)
 bool inside(HWND button, LPARAM point)
 {
     RECT client;
-    GetClientRect(button, &client);
-    int x = GET_X_LPARAM(point);
-    int y = GET_Y_LPARAM(point);
-    return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
+    return GetClientRect(button, &client) && PtInRect(&client, pointOfParam(point));
 }
 
 LRESULT dialogCode(DWORD kind)

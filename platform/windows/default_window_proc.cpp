@@ -39,6 +39,23 @@ LRESULT systemCommand(HWND handle, WPARAM command)
     return 0;
 }
 
+// The mouse held by the window, or by a window in it, is let go: a press, a drag or a scroll arrow
+// held there ends as if the mouse had let go elsewhere.
+void cancelModes(HWND handle)
+{
+    HWND capture = GetCapture();
+    if (capture && (capture == handle || isDescendant(handle, capture)))
+        ReleaseCapture();
+}
+
+// Alt+F4 closes the window the key was typed in: the system command goes to its top-level window.
+void systemKey(HWND handle, WPARAM key, LPARAM flags)
+{
+    constexpr LPARAM altDown = 1 << 29;
+    if (key == VK_F4 && (flags & altDown))
+        PostMessageA(GetAncestor(handle, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 LRESULT setIcon(Window& window, WPARAM kind, LPARAM icon)
 {
     HICON& slot = kind == ICON_BIG ? window.bigIcon : window.smallIcon;
@@ -89,6 +106,12 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         if (wParam == VK_F1)
             SendMessageA(handle, WM_HELP, 0, 0);
+        return 0;
+    case WM_SYSKEYDOWN:
+        systemKey(handle, wParam, lParam);
+        return 0;
+    case WM_CANCELMODE:
+        cancelModes(handle);
         return 0;
     case WM_HELP:
     case WM_MOUSEWHEEL:

@@ -1,10 +1,12 @@
 // The dialog manager's keyboard: Tab moves between tab stops, Enter presses the default
-// button, Escape is Cancel; other input goes to the control it is for.
+// button, Escape is Cancel, Alt with a character is a control's mnemonic; other input goes to
+// the control it is for.
 
 #include "platform/windows/dialog.h"
 
 #include "platform/windows/message_queue.h"
 #include "platform/windows/message_trace.h"
+#include "platform/windows/text.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
 
@@ -42,12 +44,57 @@ void moveFocus(HWND dialog, bool backwards)
         SetFocus(next);
 }
 
+// The character that a control's text marks with '&' as its mnemonic ("&&" is an ampersand),
+// or 0.
+char16_t mnemonicOf(HWND control)
+{
+    int length = GetWindowTextLengthW(control);
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != u'&')
+            continue;
+        if (text[at + 1] != u'&')
+            return text[at + 1];
+        ++at;
+    }
+    return 0;
+}
+
+// Alt with a character: the control whose mnemonic it is acts. A button is clicked, a label or a
+// group box gives the focus to the control after it, another control takes the focus. When no
+// control has that mnemonic nothing happens.
+void pressMnemonic(HWND dialog, char16_t typed)
+{
+    for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        char16_t mnemonic = mnemonicOf(control);
+        if (!mnemonic || winsys::foldCase(mnemonic) != winsys::foldCase(typed) || !IsWindowVisible(control) ||
+            !IsWindowEnabled(control))
+            continue;
+        LRESULT code = SendMessageA(control, WM_GETDLGCODE, 0, 0);
+        if (code & DLGC_STATIC) {
+            if (HWND next = GetNextDlgTabItem(dialog, control, FALSE))
+                SetFocus(next);
+            return;
+        }
+        SetFocus(control);
+        if (code & DLGC_BUTTON)
+            SendMessageA(control, BM_CLICK, 0, 0);
+        return;
+    }
+}
+
 } // namespace
 
 BOOL IsDialogMessageA(HWND dialog, MSG* message)
 {
     if (!IsWindow(dialog) || !message || (message->hwnd != dialog && !winsys::isDescendant(dialog, message->hwnd)))
         return FALSE;
+    if (message->message == WM_SYSCHAR) {
+        winsys::MessageSourceScope dialogManager(winsys::MessageSource::DialogManager);
+        pressMnemonic(dialog, static_cast<char16_t>(message->wParam));
+        return TRUE;
+    }
     if (message->message == WM_KEYDOWN) {
         winsys::MessageSourceScope dialogManager(winsys::MessageSource::DialogManager);
         LRESULT wants = SendMessageA(message->hwnd, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message));

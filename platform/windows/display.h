@@ -22,6 +22,8 @@ public:
     // until the time given has passed (a timer is due then). Returns false when no input can
     // come any more.
     virtual bool waitForInput(std::optional<Milliseconds> timeout) = 0;
+    // Turns the input the display holds now into messages posted to the queue, without waiting.
+    virtual void pollInput() = 0;
     // Shows a modal message box and returns the id of the button chosen.
     virtual int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) = 0;
 };
@@ -30,22 +32,44 @@ public:
 void setDisplay(Display* display);
 Display* currentDisplay();
 
+// A key as the keyboard names it: its virtual key, its scan code in the first scan-code set (0
+// when the keyboard did not say), and whether it is one of the extended keys (the arrow block,
+// Insert, Delete, Home, End, Page Up and Down, the right Ctrl and Alt, the keypad's Enter and /).
+struct KeyStroke {
+    WPARAM key = 0;
+    DWORD scanCode = 0;
+    bool extended = false;
+};
+
+// Which of Shift, Ctrl and Alt the keyboard reports down when a key event happens. A modifier held
+// in the program that the keyboard reports up was let go in another window.
+struct ModifierKeys {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+
 // Keyboard input the display got for a top-level window, queued as Windows queues it. A press
 // is WM_KEYDOWN, then WM_CHAR for each character it typed; a release is WM_KEYUP. Their lParam
-// holds the repeat count 1, the key's scan code, the extended-key flag (the keys of the arrow
-// block, the keypad's Enter), whether the key was down before (a press of a key held down, which
-// is the display repeating it, and every release) and, for a release, the transition flag. The
-// messages go to the window with the focus as it is when they are taken off the queue (the
-// window itself when the focus is not in it), so keys typed ahead go where the keys before them
-// moved it.
-BOOL postKeyPress(HWND window, WPARAM key, bool extended, std::u16string_view typed);
-BOOL postKeyRelease(HWND window, WPARAM key, bool extended);
-// The display lost the keyboard: the keys held are released where the program cannot see it,
-// and their next press is a press again.
-void forgetKeysHeld();
+// holds the repeat count 1, the key's scan code, the extended-key flag and, for a release, the
+// previous-state and transition flags. As the messages are taken off the queue they go to the
+// window with the focus then (the window itself when the focus is not in it), so keys typed ahead
+// go where the keys before them moved it, and they are finished against the key state then:
+// with Alt down they are the system's (WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR) with the context
+// flag, and a press of a key held down, which is the display repeating it, has the
+// previous-state flag (key_state.h). The modifiers, when the display knows them, are those the
+// keyboard reported down as the key event happened.
+BOOL postKeyPress(HWND window, const KeyStroke& key, std::u16string_view typed,
+                  std::optional<ModifierKeys> modifiers = std::nullopt);
+BOOL postKeyRelease(HWND window, const KeyStroke& key, std::optional<ModifierKeys> modifiers = std::nullopt);
+// The program's window lost the keyboard: once the program has taken the keys typed before,
+// every key counts as released, though no WM_KEYUP comes for it, and its next press is a press
+// again.
+void postKeyboardLost();
 
 // Mouse input the display got over a window, the point on the screen, queued as Windows queues
-// it: to the window that has captured the mouse when one has, else to that window. A press goes
+// it: to the window that has captured the mouse when one has, else to that window unless it is
+// disabled (then to none: FALSE). A press goes
 // to the client area or, where the window's hit test puts it, to a part of its frame
 // (WM_NCLBUTTONDOWN with the point on the screen); moves and releases go to the client area.
 // Client-area messages carry the point in the target's client coordinates.

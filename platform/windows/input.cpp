@@ -5,11 +5,9 @@
 #include "platform/windows/message_queue.h"
 #include "platform/windows/message_trace.h"
 #include "platform/windows/messages.h"
+#include "platform/windows/points.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
-
-#include <array>
-#include <utility>
 
 namespace winsys {
 
@@ -20,94 +18,48 @@ constexpr DWORD extendedKeyFlag = 1u << 24;
 constexpr DWORD previousStateFlag = 1u << 30;
 constexpr DWORD transitionFlag = 1u << 31;
 
-// The scan code a PC keyboard sends for a key, in the first scan-code set, which Windows reports;
-// 0 for keys the keyboard has none of (a character typed otherwise).
-DWORD scanCode(WPARAM key)
+LPARAM keyParam(const KeyStroke& key, DWORD flags)
 {
-    static constexpr std::pair<WPARAM, DWORD> named[] = {
-        {VK_ESCAPE, 0x01}, {VK_TAB, 0x0F},  {VK_RETURN, 0x1C}, {VK_SHIFT, 0x2A}, {VK_SPACE, 0x39},
-        {VK_F1, 0x3B},     {VK_HOME, 0x47}, {VK_UP, 0x48},     {VK_PRIOR, 0x49}, {VK_LEFT, 0x4B},
-        {VK_RIGHT, 0x4D},  {VK_END, 0x4F},  {VK_DOWN, 0x50},   {VK_NEXT, 0x51},
-    };
-    for (const auto& [virtualKey, code] : named)
-        if (virtualKey == key)
-            return code;
-    if (key == '0')
-        return 0x0B;
-    if (key >= '1' && key <= '9')
-        return 0x02 + static_cast<DWORD>(key - '1');
-    // The letter rows from their left ends.
-    static constexpr std::pair<const char*, DWORD> rows[] = {
-        {"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}};
-    for (const auto& [letters, first] : rows)
-        for (DWORD column = 0; letters[column]; ++column)
-            if (static_cast<WPARAM>(letters[column]) == key)
-                return first + column;
-    return 0;
-}
-
-// The keys down as the display reported them: a press of a key already down is its repeat.
-std::array<bool, 256>& keysHeld()
-{
-    static std::array<bool, 256> held{};
-    return held;
-}
-
-LPARAM keyParam(WPARAM key, bool extended, DWORD flags)
-{
-    DWORD param = repeatCountOne | scanCode(key) << 16 | (extended ? extendedKeyFlag : 0) | flags;
+    DWORD param = repeatCountOne | (key.scanCode & 0xFF) << 16 | (key.extended ? extendedKeyFlag : 0) | flags;
     return static_cast<LPARAM>(param);
 }
 
-POINT inClient(HWND window, POINT onScreen)
-{
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    return {onScreen.x - origin.x, onScreen.y - origin.y};
-}
-
-LPARAM pointParam(POINT point)
-{
-    return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
-}
-
-// Mouse input goes to the window that has captured the mouse, else to the one under the pointer.
+// Mouse input goes to the window that has captured the mouse, else to the one under the pointer
+// unless it is disabled.
 HWND mouseTarget(HWND under)
 {
-    HWND capture = GetCapture();
-    return capture ? capture : under;
+    if (HWND capture = GetCapture())
+        return capture;
+    return IsWindowEnabled(under) ? under : nullptr;
 }
 
-BOOL postToClient(HWND window, UINT message, WPARAM keys, POINT onScreen)
+BOOL postToClient(HWND window, UINT message, WPARAM keys, POINT point)
 {
+    if (!window)
+        return FALSE;
     MessageSourceScope input(MessageSource::Input);
-    return PostMessageA(window, message, keys, pointParam(inClient(window, onScreen)));
+    ScreenToClient(window, &point);
+    return PostMessageA(window, message, keys, pointParam(point));
 }
 
 } // namespace
 
-BOOL postKeyPress(HWND window, WPARAM key, bool extended, std::u16string_view typed)
+BOOL postKeyPress(HWND window, const KeyStroke& key, std::u16string_view typed, std::optional<ModifierKeys> modifiers)
 {
     MessageSourceScope input(MessageSource::Input);
-    bool repeat = std::exchange(keysHeld()[key & 0xFF], true);
-    LPARAM param = keyParam(key, extended, repeat ? previousStateFlag : 0);
-    if (!postKeyboardInput(window, WM_KEYDOWN, key, param))
+    LPARAM param = keyParam(key, 0);
+    if (!postKeyboardInput(window, WM_KEYDOWN, key.key, param, modifiers))
         return FALSE;
     for (char16_t character : typed)
-        postKeyboardInput(window, WM_CHAR, character, param);
+        postKeyboardInput(window, WM_CHAR, character, param, std::nullopt);
     return TRUE;
 }
 
-BOOL postKeyRelease(HWND window, WPARAM key, bool extended)
+BOOL postKeyRelease(HWND window, const KeyStroke& key, std::optional<ModifierKeys> modifiers)
 {
     MessageSourceScope input(MessageSource::Input);
-    keysHeld()[key & 0xFF] = false;
-    return postKeyboardInput(window, WM_KEYUP, key, keyParam(key, extended, previousStateFlag | transitionFlag));
-}
-
-void forgetKeysHeld()
-{
-    keysHeld().fill(false);
+    return postKeyboardInput(window, WM_KEYUP, key.key, keyParam(key, previousStateFlag | transitionFlag),
+                             modifiers);
 }
 
 BOOL postMousePress(HWND window, bool doubleClick, POINT onScreen)

@@ -6,6 +6,7 @@
 #include "platform/windows/controls.h"
 
 #include "platform/windows/dialog_data.h"
+#include "platform/windows/points.h"
 #include "platform/windows/scroll_bar.h"
 #include "platform/windows/text.h"
 #include "platform/windows/timers.h"
@@ -21,6 +22,11 @@ namespace {
 
 // Lines scrolled by one notch of the mouse wheel.
 constexpr int wheelLines = 3;
+
+// A drag past the list's top or bottom scrolls a line every 50 ms, on the window system's own
+// timer (WM_SYSTIMER).
+constexpr UINT dragScrollInterval = 50;
+constexpr UINT_PTR dragScrollTimerId = 0xFFFD;
 
 struct ListBoxData : WindowData {
     std::vector<std::u16string> items;
@@ -162,7 +168,7 @@ void scrollTowardsPointer(HWND list, ListBoxData& data, Against where)
 void stopScrolling(HWND list, ListBoxData& data)
 {
     data.scrolling = false;
-    killSystemTimer(list, listBoxTimerId);
+    killSystemTimer(list, dragScrollTimerId);
 }
 
 // Follows the pointer while the mouse holds the list: on the lines, the line under it is
@@ -180,7 +186,7 @@ void follow(HWND list, ListBoxData& data)
         return;
     data.scrolling = true;
     scrollTowardsPointer(list, data, where);
-    setSystemTimer(list, listBoxTimerId, repeatInterval);
+    setSystemTimer(list, dragScrollTimerId, dragScrollInterval);
 }
 
 void repeatScroll(HWND list, ListBoxData& data)
@@ -202,7 +208,7 @@ void press(HWND list, LPARAM point, bool twice)
         return;
     data->tracking = true;
     data->selectionAtPress = data->selection;
-    data->pointer = {GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    data->pointer = pointOfParam(point);
     SetCapture(list);
     if (std::optional<LRESULT> line = lineUnderPointer(*data)) {
         select(list, *data, *line, false);
@@ -215,9 +221,10 @@ void endTracking(HWND list, ListBoxData& data)
 {
     data.tracking = false;
     stopScrolling(list, data);
+    bool changed = data.selection != data.selectionAtPress;
     if (GetCapture() == list)
         ReleaseCapture();
-    if (data.selection != data.selectionAtPress && hasStyle(list, LBS_NOTIFY))
+    if (changed && IsWindow(list) && hasStyle(list, LBS_NOTIFY))
         notifyParent(list, LBN_SELCHANGE);
 }
 
@@ -256,11 +263,6 @@ void moveSelection(HWND list, ListBoxData& data, WPARAM key)
 {
     if (!data.items.empty() && isMovementKey(key))
         select(list, data, lineForKey(list, data, key), true);
-}
-
-char16_t foldCase(char16_t c)
-{
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
 // A typed character selects the next line after the caret that begins with it, wrapping
@@ -386,11 +388,11 @@ LRESULT listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         if (!data->tracking)
             break;
-        data->pointer = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        data->pointer = pointOfParam(lParam);
         follow(list, *data);
         return 0;
     case WM_SYSTIMER:
-        if (wParam != listBoxTimerId)
+        if (wParam != dragScrollTimerId)
             break;
         repeatScroll(list, *data);
         return 0;
@@ -413,8 +415,14 @@ LRESULT listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
         turnWheel(list, *data, GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
-    case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        // The focus gone elsewhere ends a drag: the mouse is let go.
+        if (data->tracking)
+            endTracking(list, *data);
+        [[fallthrough]];
+    case WM_SETFOCUS:
+        if (!IsWindow(list))
+            return 0;
         notifyDisplay(list, WindowChange::State);
         if (hasStyle(list, LBS_NOTIFY))
             notifyParent(list, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);

@@ -1,7 +1,9 @@
 #include "platform/windows/message_box.h"
 
 #include "platform/windows/display.h"
+#include "platform/windows/message_queue.h"
 #include "platform/windows/messages.h"
+#include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
 
 #include <cstdio>
@@ -27,6 +29,10 @@ void answerMessageBoxes(MessageBoxAnswer answer)
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
+    // The box takes the input: the active window leaves the modes it is in, so that a mouse held
+    // in it (a drag, a scroll arrow) does not wait there for a release the box takes.
+    if (HWND active = GetActiveWindow())
+        SendMessageA(active, WM_CANCELMODE, 0, 0);
     std::string_view body = text ? text : "";
     // Windows captions a box without a caption "Error".
     std::string_view title = caption ? caption : "Error";

@@ -4,6 +4,7 @@
 
 #include "platform/win32/last_error.h"
 #include "platform/windows/display.h"
+#include "platform/windows/key_state.h"
 #include "platform/windows/message_trace.h"
 #include "platform/windows/messages.h"
 #include "platform/windows/text.h"
@@ -11,7 +12,6 @@
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
 
-#include <array>
 #include <deque>
 #include <vector>
 
@@ -21,20 +21,26 @@ namespace {
 
 constexpr DWORD errorInvalidWindowHandle = 1400;
 
+// What the queue holds: a message posted by the program, keyboard input from the screen, or the
+// moment the screen took the keyboard away.
+enum class Entry { Message, Keyboard, KeyboardLost };
+
 // A posted message and where it came from. Keyboard input from the screen is posted to a
 // top-level window and goes to the window with the focus as it is when the message is taken off
 // the queue, as typed-ahead keys do: a key typed after a Tab goes where the Tab moved the focus.
+// It is finished against the key state then too.
 struct Posted {
     MSG message;
     MessageSource source = MessageSource::Program;
-    bool toFocus = false;
+    Entry entry = Entry::Message;
+    // For keyboard input: the modifiers the keyboard reported down, when the screen said.
+    std::optional<ModifierKeys> modifiers;
 };
 
 struct Queue {
     std::deque<Posted> messages;
     bool quitPosted = false;
     int quitCode = 0;
-    std::array<bool, 256> keysDown{};
 };
 
 Queue& queue()
@@ -124,16 +130,18 @@ bool matches(const MSG& message, HWND window, UINT first, UINT last)
     return windowMatches && rangeMatches;
 }
 
-// The message as it is delivered now: keyboard input goes to the focus, when that is the window
-// it was posted to or one of its children, else to that window.
-MSG delivered(const Posted& posted)
+// The message as it is delivered now. Keyboard input goes to the focus, when that is the window
+// it was posted to or one of its children, else to that window, and is finished against the key
+// state (which changes with it when it is taken).
+MSG delivered(const Posted& posted, bool take)
 {
     MSG message = posted.message;
-    if (!posted.toFocus)
+    if (posted.entry != Entry::Keyboard)
         return message;
     HWND focus = GetFocus();
     if (focus && (focus == message.hwnd || isDescendant(message.hwnd, focus)))
         message.hwnd = focus;
+    finishKeyMessage(message, posted.modifiers, take);
     return message;
 }
 
@@ -143,35 +151,69 @@ void traceTaken(const MSG& message, MessageSource source)
         traceMessage("get", message.hwnd, message.message, message.wParam, message.lParam, source);
 }
 
-// Takes the first matching message off the queue (or only looks at it), keeping the key states:
-// posted messages first, then the quit request, then a timer that is due.
-bool take(MSG* out, HWND window, UINT first, UINT last, bool remove)
+// The first matching posted message, taken off the queue or only looked at. The loss of the
+// keyboard takes effect once what was typed before it has been taken.
+bool takePosted(MSG* out, HWND window, UINT first, UINT last, bool remove)
+{
+    std::deque<Posted>& messages = queue().messages;
+    for (std::size_t index = 0; index < messages.size();) {
+        const Posted& posted = messages[index];
+        if (posted.entry == Entry::KeyboardLost) {
+            if (index == 0) {
+                releaseAllKeys();
+                messages.pop_front();
+            } else {
+                ++index;
+            }
+            continue;
+        }
+        MSG message = delivered(posted, false);
+        if (!matches(message, window, first, last)) {
+            ++index;
+            continue;
+        }
+        if (remove) {
+            MessageSource source = posted.source;
+            message = delivered(posted, true);
+            messages.erase(messages.begin() + static_cast<std::ptrdiff_t>(index));
+            traceTaken(message, source);
+        }
+        *out = message;
+        return true;
+    }
+    return false;
+}
+
+bool takeQuit(MSG* out, bool remove)
 {
     Queue& q = queue();
-    for (auto it = q.messages.begin(); it != q.messages.end(); ++it) {
-        MSG message = delivered(*it);
-        if (!matches(message, window, first, last))
-            continue;
-        *out = message;
-        if (remove) {
-            MessageSource source = it->source;
-            q.messages.erase(it);
-            if (out->message == WM_KEYDOWN || out->message == WM_KEYUP)
-                q.keysDown[out->wParam & 0xFF] = out->message == WM_KEYDOWN;
-            traceTaken(*out, source);
-        }
-        return true;
+    if (!q.quitPosted)
+        return false;
+    *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, static_cast<DWORD>(clockNow()), {}};
+    if (remove) {
+        q.quitPosted = false;
+        traceTaken(*out, MessageSource::Program);
     }
-    if (q.quitPosted) {
-        *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, static_cast<DWORD>(clockNow()), {}};
-        if (remove) {
-            q.quitPosted = false;
-            traceTaken(*out, MessageSource::Program);
-        }
+    return true;
+}
+
+// Takes the first matching message off the queue (or only looks at it): posted messages first,
+// then the quit request, then a timer that is due. A timer comes only when no input waits, in the
+// queue or in the display: the display is asked for what it holds first, so that a timer whose
+// handling outlasts its period never shuts out the input.
+bool take(MSG* out, HWND window, UINT first, UINT last, bool remove)
+{
+    if (takePosted(out, window, first, last, remove) || takeQuit(out, remove))
         return true;
+    auto wanted = [&](const MSG& message) { return matches(message, window, first, last); };
+    if (!takeDueTimer(wanted, false))
+        return false;
+    if (Display* display = currentDisplay()) {
+        display->pollInput();
+        if (takePosted(out, window, first, last, remove) || takeQuit(out, remove))
+            return true;
     }
-    std::optional<MSG> timer =
-        takeDueTimer([&](const MSG& message) { return matches(message, window, first, last); }, remove);
+    std::optional<MSG> timer = takeDueTimer(wanted, remove);
     if (!timer)
         return false;
     *out = *timer;
@@ -180,18 +222,18 @@ bool take(MSG* out, HWND window, UINT first, UINT last, bool remove)
     return true;
 }
 
-BOOL post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool toFocus)
+BOOL post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Entry entry,
+          const std::optional<ModifierKeys>& modifiers = std::nullopt)
 {
     if (window && !findWindow(window)) {
         SetLastError(errorInvalidWindowHandle);
         return FALSE;
     }
-    Queue& q = queue();
     MessageSource source = currentMessageSource();
     if (messageTraceOn())
         traceMessage("post", window, message, wParam, lParam, source);
     MSG posted{window, message, wParam, lParam, static_cast<DWORD>(clockNow()), {}};
-    q.messages.push_back(Posted{posted, source, toFocus});
+    queue().messages.push_back(Posted{posted, source, entry, modifiers});
     return TRUE;
 }
 
@@ -203,12 +245,18 @@ void resetMessageQueue()
 {
     queue() = Queue();
     resetTimers();
-    forgetKeysHeld();
+    resetKeyState();
 }
 
-BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                       const std::optional<ModifierKeys>& modifiers)
 {
-    return post(window, message, wParam, lParam, true);
+    return post(window, message, wParam, lParam, Entry::Keyboard, modifiers);
+}
+
+void postKeyboardLost()
+{
+    queue().messages.push_back(Posted{MSG{}, MessageSource::Input, Entry::KeyboardLost, std::nullopt});
 }
 
 } // namespace winsys
@@ -225,7 +273,7 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return post(window, message, wParam, lParam, false);
+    return post(window, message, wParam, lParam, Entry::Message);
 }
 
 void PostQuitMessage(int exitCode)
@@ -277,5 +325,5 @@ LRESULT DispatchMessageA(const MSG* message)
 
 SHORT GetKeyState(int key)
 {
-    return queue().keysDown[static_cast<unsigned>(key) & 0xFF] ? static_cast<SHORT>(0x8000) : 0;
+    return keyDown(static_cast<WPARAM>(key)) ? static_cast<SHORT>(0x8000) : 0;
 }

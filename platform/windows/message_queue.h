@@ -24,5 +24,6 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT remove)
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageA(const MSG* message);
 
-// The state of a key as of the last message taken off the queue: the high bit when down.
+// The state of a key as of the last key message from the screen taken off the queue: the high
+// bit when down. Keys let go while the program's window had lost the keyboard count as up.
 SHORT GetKeyState(int key);

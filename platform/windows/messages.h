@@ -20,6 +20,7 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;
 inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_SETFONT = 0x0030;
@@ -35,6 +36,10 @@ inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
+// Keys typed with Alt held (and F10): the keys of the window's menu, and their characters.
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
+inline constexpr UINT WM_SYSKEYUP = 0x0105;
+inline constexpr UINT WM_SYSCHAR = 0x0106;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
@@ -128,19 +133,52 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
 // Virtual keys
+inline constexpr WPARAM VK_BACK = 0x08;
 inline constexpr WPARAM VK_TAB = 0x09;
+// The keypad's 5 without Num Lock.
+inline constexpr WPARAM VK_CLEAR = 0x0C;
 inline constexpr WPARAM VK_RETURN = 0x0D;
 inline constexpr WPARAM VK_SHIFT = 0x10;
+inline constexpr WPARAM VK_CONTROL = 0x11;
+// Alt.
+inline constexpr WPARAM VK_MENU = 0x12;
 inline constexpr WPARAM VK_ESCAPE = 0x1B;
 inline constexpr WPARAM VK_SPACE = 0x20;
 inline constexpr WPARAM VK_PRIOR = 0x21;
 inline constexpr WPARAM VK_NEXT = 0x22;
+inline constexpr WPARAM VK_END = 0x23;
 inline constexpr WPARAM VK_HOME = 0x24;
 inline constexpr WPARAM VK_LEFT = 0x25;
 inline constexpr WPARAM VK_UP = 0x26;
 inline constexpr WPARAM VK_RIGHT = 0x27;
 inline constexpr WPARAM VK_DOWN = 0x28;
-inline constexpr WPARAM VK_END = 0x23;
+inline constexpr WPARAM VK_INSERT = 0x2D;
+inline constexpr WPARAM VK_DELETE = 0x2E;
+// Digits and letters are their characters, '0' to '9' and 'A' to 'Z'. The keypad's digits with
+// Num Lock are VK_NUMPAD0 + digit.
+inline constexpr WPARAM VK_NUMPAD0 = 0x60;
+inline constexpr WPARAM VK_MULTIPLY = 0x6A;
+inline constexpr WPARAM VK_ADD = 0x6B;
+inline constexpr WPARAM VK_SUBTRACT = 0x6D;
+inline constexpr WPARAM VK_DECIMAL = 0x6E;
+inline constexpr WPARAM VK_DIVIDE = 0x6F;
+// F1 to F12 are VK_F1 + 0 to 11.
 inline constexpr WPARAM VK_F1 = 0x70;
+inline constexpr WPARAM VK_F4 = 0x73;
+inline constexpr WPARAM VK_F10 = 0x79;
+// The punctuation keys, named by where they lie on a US keyboard.
+inline constexpr WPARAM VK_OEM_1 = 0xBA;      // ;:
+inline constexpr WPARAM VK_OEM_PLUS = 0xBB;   // =+
+inline constexpr WPARAM VK_OEM_COMMA = 0xBC;  // ,<
+inline constexpr WPARAM VK_OEM_MINUS = 0xBD;  // -_
+inline constexpr WPARAM VK_OEM_PERIOD = 0xBE; // .>
+inline constexpr WPARAM VK_OEM_2 = 0xBF;      // /?
+inline constexpr WPARAM VK_OEM_3 = 0xC0;      // `~
+inline constexpr WPARAM VK_OEM_4 = 0xDB;      // [{
+inline constexpr WPARAM VK_OEM_5 = 0xDC;      // \|
+inline constexpr WPARAM VK_OEM_6 = 0xDD;      // ]}
+inline constexpr WPARAM VK_OEM_7 = 0xDE;      // '"
+// The key between the left Shift and Z on keyboards that have it.
+inline constexpr WPARAM VK_OEM_102 = 0xE2;
 // A character typed without a key of its own on the keyboard; its WM_CHAR follows.
 inline constexpr WPARAM VK_PACKET = 0xE7;

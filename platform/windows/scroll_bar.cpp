@@ -7,6 +7,7 @@
 
 #include "platform/windows/message_queue.h"
 #include "platform/windows/messages.h"
+#include "platform/windows/points.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
@@ -20,6 +21,12 @@ namespace winsys {
 namespace {
 
 constexpr int minimumThumb = 8;
+
+// An arrow or the track held down scrolls again a quarter of a second after the press, then every
+// 50 ms, on the window system's own timer (WM_SYSTIMER).
+constexpr UINT firstRepeatDelay = 250;
+constexpr UINT repeatInterval = 50;
+constexpr UINT_PTR repeatTimerId = 0xFFFE;
 
 // Where the parts of a bar lie: the bar on the screen, the rest in pixels from its top.
 struct BarLayout {
@@ -51,16 +58,10 @@ Window* barWindow(HWND handle)
     return window && (window->style & WS_VSCROLL) ? window : nullptr;
 }
 
-POINT clientOnScreen(HWND handle)
-{
-    POINT origin{0, 0};
-    ClientToScreen(handle, &origin);
-    return origin;
-}
-
 BarLayout layoutOf(const Window& window)
 {
-    POINT origin = clientOnScreen(window.handle);
+    POINT origin{0, 0};
+    ClientToScreen(window.handle, &origin);
     RECT client = clientRect(window);
     BarLayout layout;
     LONG left = origin.x + client.right;
@@ -127,23 +128,6 @@ void sendScroll(HWND handle, WORD request, int position)
     SendMessageA(handle, WM_VSCROLL, MAKEWPARAM(request, static_cast<WORD>(position)), 0);
 }
 
-bool contains(const RECT& rect, POINT point)
-{
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
-POINT pointOf(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
-
-POINT clientToScreen(HWND handle, LPARAM clientPoint)
-{
-    POINT origin = clientOnScreen(handle);
-    POINT point = pointOf(clientPoint);
-    return {point.x + origin.x, point.y + origin.y};
-}
-
 // The part of the bar under the pointer; none off the bar.
 ScrollBarPart partUnderPointer(HWND handle, const ScrollBarState& state)
 {
@@ -156,11 +140,11 @@ ScrollBarPart partUnderPointer(HWND handle, const ScrollBarState& state)
 void press(HWND handle, ScrollBarState& state, LPARAM screenPoint)
 {
     BarLayout layout = layoutOf(*findWindow(handle));
-    int y = pointOf(screenPoint).y - layout.bar.top;
+    int y = pointOfParam(screenPoint).y - layout.bar.top;
     state.held = partAt(layout, state, y);
     if (state.held == ScrollBarPart::None)
         return;
-    state.pointer = pointOf(screenPoint);
+    state.pointer = pointOfParam(screenPoint);
     SetCapture(handle);
     notifyDisplay(handle, WindowChange::State);
     if (state.held == ScrollBarPart::Thumb) {
@@ -170,7 +154,7 @@ void press(HWND handle, ScrollBarState& state, LPARAM screenPoint)
     }
     sendScroll(handle, requestFor(state.held), 0);
     if (IsWindow(handle))
-        setSystemTimer(handle, scrollBarTimerId, firstRepeatDelay);
+        setSystemTimer(handle, repeatTimerId, firstRepeatDelay);
 }
 
 // An arrow or the track held: it scrolls again while the pointer is on it; off it, it waits.
@@ -178,10 +162,10 @@ void repeat(HWND handle, ScrollBarState& state)
 {
     ScrollBarPart held = state.held;
     if (held == ScrollBarPart::None || held == ScrollBarPart::Thumb) {
-        killSystemTimer(handle, scrollBarTimerId);
+        killSystemTimer(handle, repeatTimerId);
         return;
     }
-    setSystemTimer(handle, scrollBarTimerId, repeatInterval);
+    setSystemTimer(handle, repeatTimerId, repeatInterval);
     if (partUnderPointer(handle, state) == held)
         sendScroll(handle, requestFor(held), 0);
 }
@@ -190,7 +174,8 @@ void drag(HWND handle, ScrollBarState& state, LPARAM clientPoint)
 {
     if (state.held == ScrollBarPart::None)
         return;
-    state.pointer = clientToScreen(handle, clientPoint);
+    state.pointer = pointOfParam(clientPoint);
+    ClientToScreen(handle, &state.pointer);
     if (state.held != ScrollBarPart::Thumb)
         return;
     BarLayout layout = layoutOf(*findWindow(handle));
@@ -209,7 +194,7 @@ void release(HWND handle, ScrollBarState& state)
     if (released == ScrollBarPart::None)
         return;
     int position = state.trackPos;
-    killSystemTimer(handle, scrollBarTimerId);
+    killSystemTimer(handle, repeatTimerId);
     if (GetCapture() == handle)
         ReleaseCapture();
     notifyDisplay(handle, WindowChange::State);
@@ -225,14 +210,16 @@ LRESULT hitTest(HWND handle, LPARAM screenPoint)
 {
     Window* window = findWindow(handle);
     RECT outer;
-    POINT point = pointOf(screenPoint);
-    if (!window || !GetWindowRect(handle, &outer) || !contains(outer, point))
+    POINT point = pointOfParam(screenPoint);
+    if (!window || !GetWindowRect(handle, &outer) || !PtInRect(&outer, point))
         return HTNOWHERE;
-    POINT origin = clientOnScreen(handle);
     RECT client = clientRect(*window);
-    if (contains({origin.x, origin.y, origin.x + client.right, origin.y + client.bottom}, point))
+    POINT inClient = point;
+    ScreenToClient(handle, &inClient);
+    if (PtInRect(&client, inClient))
         return HTCLIENT;
-    if ((window->style & WS_VSCROLL) && contains(layoutOf(*window).bar, point))
+    RECT bar = layoutOf(*window).bar;
+    if ((window->style & WS_VSCROLL) && PtInRect(&bar, point))
         return HTVSCROLL;
     return HTBORDER;
 }
@@ -245,7 +232,7 @@ void trackScrollBar(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     ScrollBarState& state = window->verticalBar;
     if (message == WM_NCLBUTTONDOWN && wParam == static_cast<WPARAM>(HTVSCROLL))
         press(handle, state, lParam);
-    else if (message == WM_SYSTIMER && wParam == scrollBarTimerId)
+    else if (message == WM_SYSTIMER && wParam == repeatTimerId)
         repeat(handle, state);
     else if (message == WM_MOUSEMOVE)
         drag(handle, state, lParam);

@@ -7,16 +7,6 @@
 
 namespace winsys {
 
-// The pace of what repeats while the mouse holds it down (a scroll arrow, the track, a list
-// scrolled by a drag past its edge): the first repeat a quarter of a second after the press,
-// then one every 50 ms.
-inline constexpr UINT firstRepeatDelay = 250;
-inline constexpr UINT repeatInterval = 50;
-
-// The timers of the controls that repeat, as the window system's own timers (WM_SYSTIMER).
-inline constexpr UINT_PTR scrollBarTimerId = 0xFFFE;
-inline constexpr UINT_PTR listBoxTimerId = 0xFFFD;
-
 // The parts of a scroll bar, in the order of SCROLLBARINFO::rgstate after the bar itself.
 enum class ScrollBarPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
 

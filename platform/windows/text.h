@@ -25,4 +25,11 @@ int copyText(std::basic_string_view<Char> text, Char* buffer, int size)
     return static_cast<int>(count);
 }
 
+// Letters a to z as A to Z, other characters as they are: how a typed character matches a
+// list line's first character or a control's mnemonic.
+constexpr char16_t foldCase(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
 } // namespace winsys

@@ -96,14 +96,6 @@ POINT clientOrigin(const Window& window)
     return {origin.x + insets.left, origin.y + insets.top};
 }
 
-HWND topLevelOf(HWND handle)
-{
-    for (Window* window = findWindow(handle); window; window = findWindow(window->parent))
-        if (!window->parent)
-            return window->handle;
-    return nullptr;
-}
-
 void setVisible(Window& window, bool visible)
 {
     bool wasVisible = window.style & WS_VISIBLE;
@@ -363,6 +355,16 @@ HWND GetParent(HWND handle)
     return window ? (window->parent ? window->parent : window->owner) : nullptr;
 }
 
+HWND GetAncestor(HWND handle, UINT relation)
+{
+    Window* window = windowOrError(handle);
+    if (!window || relation != GA_ROOT)
+        return nullptr;
+    while (Window* parent = findWindow(window->parent))
+        window = parent;
+    return window->handle;
+}
+
 LONG GetWindowLongA(HWND handle, int index)
 {
     Window* window = windowOrError(handle);
@@ -446,6 +448,17 @@ BOOL ClientToScreen(HWND handle, POINT* point)
     POINT origin = clientOrigin(*window);
     point->x += origin.x;
     point->y += origin.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND handle, POINT* point)
+{
+    Window* window = windowOrError(handle);
+    if (!window || !point)
+        return FALSE;
+    POINT origin = clientOrigin(*window);
+    point->x -= origin.x;
+    point->y -= origin.y;
     return TRUE;
 }
 
@@ -564,6 +577,13 @@ BOOL EnableWindow(HWND handle, BOOL enable)
     BOOL wasDisabled = (window->style & WS_DISABLED) ? TRUE : FALSE;
     if (wasDisabled == !enable)
         return wasDisabled;
+    // A window that is disabled first leaves the modes it is in: the mouse it holds, for one.
+    if (!enable) {
+        SendMessageA(handle, WM_CANCELMODE, 0, 0);
+        window = findWindow(handle);
+        if (!window)
+            return wasDisabled;
+    }
     window->style = enable ? window->style & ~WS_DISABLED : window->style | WS_DISABLED;
     if (!enable && (registry().focus == handle || isDescendant(handle, registry().focus)))
         SetFocus(nullptr);
@@ -592,7 +612,7 @@ HWND SetFocus(HWND handle)
         notifyDisplay(previous, WindowChange::Focus);
     }
     if (findWindow(handle)) {
-        reg.active = topLevelOf(handle);
+        reg.active = GetAncestor(handle, GA_ROOT);
         SendMessageA(handle, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
         notifyDisplay(handle, WindowChange::Focus);
     }

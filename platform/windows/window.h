@@ -44,6 +44,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
+// GetAncestor: GA_ROOT is the top-level window a window belongs to (itself when it is one).
+inline constexpr UINT GA_ROOT = 2;
+HWND GetAncestor(HWND window, UINT relation);
 BOOL IsChild(HWND parent, HWND window);
 
 LONG GetWindowLongA(HWND window, int index);
@@ -56,6 +59,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL hasMenu);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle);
 BOOL ClientToScreen(HWND window, POINT* point);
+BOOL ScreenToClient(HWND window, POINT* point);
 
 HMENU GetMenu(HWND window);
 BOOL SetMenu(HWND window, HMENU menu);

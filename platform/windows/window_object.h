@@ -7,6 +7,7 @@
 #include "platform/windows/user_types.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,10 @@ RECT clientRect(const Window& window);
 // True when window is child or a descendant of parent.
 bool isDescendant(HWND parent, HWND child);
 
-// Queues input for a top-level window that goes to the focus as it is when the message is taken
-// off the queue.
-BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Queues keyboard input for a top-level window: it goes to the focus as it is when the message is
+// taken off the queue, and is finished against the key state then (key_state.h).
+BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                       const std::optional<ModifierKeys>& modifiers);
 
 // Tells the display, if any, what changed.
 void notifyDisplay(HWND window, WindowChange change);

@@ -240,12 +240,34 @@ start
 press Tab Tab Tab Tab
 xdotool windowfocus --sync "$window" keydown space sleep 1.5 keyup space 2>/dev/null || true
 wait_until "$patience" cursor_box_clicked || fail "Space held on a switch clicked nothing"
-repeats=$(grep -cE ' post +[^ ]+ WM_KEYDOWN 0x20 0x4' "$ZORVAN_TRACE_MESSAGES" || true)
+repeats=$(grep -cE ' get +[^ ]+ WM_KEYDOWN 0x20 0x4' "$ZORVAN_TRACE_MESSAGES" || true)
 ((repeats > 0)) || fail "the server did not repeat the held Space"
 keys Return
 clicks=$(clicks_on_cursor_box)
 ((clicks == 1)) || fail "Space held on a switch clicked it $clicks times"
 expect_file "$(expected_after 's/"HWCursor" value="false"/"HWCursor" value="true"/')" "Space held on a switch"
+
+# Shift pressed in the dialog and let go in another client's window (as Shift+Alt+Tab does): back in
+# the dialog, Shift is up. Tab from OK goes forwards to Cancel, which Space clicks; a Shift left
+# down would send Tab backwards to a switch, which Space would turn over, leaving the program on.
+other_client() {
+    other=$(xdotool search --all --onlyvisible --name '^zorvan_other_client$' 2>/dev/null | head -1 || true)
+    [ -n "$other" ]
+}
+xev -name zorvan_other_client -geometry 200x100+900+600 >/dev/null 2>&1 &
+other_pid=$!
+wait_until "$patience" other_client || fail "the other client's window did not appear"
+start
+xdotool windowfocus --sync "$window" keydown shift 2>/dev/null || true
+xdotool windowfocus --sync "$other" keyup shift 2>/dev/null || true
+keys Tab space
+kill "$other_pid" 2>/dev/null || true
+expect_file "$shipped" "Shift let go in another window, then Tab and Space"
+
+# Alt+F4 closes the dialog as Cancel does.
+start
+keys alt+F4
+expect_file "$shipped" "Alt+F4"
 
 # Clicks that change everything, then Cancel: nothing is written.
 start
@@ -359,6 +381,12 @@ expect_size() { [ "$(stored_size)" == "$1" ] || fail "$2 wrote $(stored_size), n
 start
 keys Tab Tab Tab End Return
 expect_size 3840x2160 "End on the list"
+
+# Alt with a digit on the list is no typed digit: no control has it as its mnemonic, and the list
+# keeps the stored first size, which OK writes back.
+start
+keys Tab Tab Tab alt+3 Return
+expect_size 1024x768 "Alt+3 on the list"
 
 # The stored last size is shown at the bottom, the thumb at the end of the track; Shift+Tab
 # from OK puts the focus on "Hardware sound acceleration", which shows it.

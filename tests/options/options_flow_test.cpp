@@ -11,6 +11,7 @@
 #include "platform/d3d9/d3d9_test.h"
 #include "platform/win32/win32_test.h"
 #include "platform/windows/dialog.h"
+#include "platform/windows/display.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/scroll_bar.h"
@@ -592,6 +593,38 @@ TEST_F(OptionsFlowTest, OkOnAMissingOrUnreadableFileSaysTheChoicesWereNotSavedAn
         else
             EXPECT_FALSE(std::filesystem::exists(temp.path() / "Games/Quorthal/Configs"));
     }
+}
+
+TEST_F(OptionsFlowTest, AMessageBoxOpenedDuringADragLeavesTheDialogWorkingOnceItIsClosed)
+{
+    // No settings file: OK says so in a box.
+    int boxes = 0;
+    windows_test::answerMessageBoxes([&](HWND, std::string_view, std::string_view, UINT) {
+        ++boxes;
+        return IDOK;
+    });
+    HWND captureAfterTheBox = nullptr;
+    auto onList = [](int y) { return windows_test::clientPointOnScreen(sizeList(), 10, y); };
+    EXPECT_EQ(runSteps({
+                  // The mouse held on the list and dragged, and Return pressed meanwhile.
+                  [&] {
+                      winsys::postMousePress(sizeList(), false, onList(4));
+                      winsys::postMouseMove(sizeList(), onList(20));
+                      pressKey(VK_RETURN);
+                  },
+                  // The box answered, the mouse let go, then a click on Cancel.
+                  [&] {
+                      captureAfterTheBox = GetCapture();
+                      winsys::postMouseRelease(sizeList(), onList(20));
+                      HWND cancel = GetDlgItem(dialogWindow(), IDCANCEL);
+                      POINT onCancel = windows_test::clientPointOnScreen(cancel, 5, 5);
+                      winsys::postMousePress(cancel, false, onCancel);
+                      winsys::postMouseRelease(cancel, onCancel);
+                  },
+              }),
+              IDCANCEL);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(captureAfterTheBox, nullptr);
 }
 
 } // namespace

@@ -401,6 +401,155 @@ TEST_F(ViewTest, ALoopSleepsUntilInputOrItsNextTimer)
     DestroyWindow(dialog);
 }
 
+// The display in use, with the times the loop woke counted: waits for input and looks at it.
+class CountingDisplay : public winsys::Display {
+public:
+    explicit CountingDisplay(winsys::Display& inner) : inner_(inner) { winsys::setDisplay(this); }
+    ~CountingDisplay() override { winsys::setDisplay(&inner_); }
+    CountingDisplay(const CountingDisplay&) = delete;
+    CountingDisplay& operator=(const CountingDisplay&) = delete;
+
+    void windowChanged(HWND window, winsys::WindowChange change) override { inner_.windowChanged(window, change); }
+    bool waitForInput(std::optional<winsys::Milliseconds> timeout) override
+    {
+        ++wakes;
+        return inner_.waitForInput(timeout);
+    }
+    void pollInput() override
+    {
+        ++wakes;
+        inner_.pollInput();
+    }
+    int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) override
+    {
+        return inner_.showMessageBox(owner, text, caption, type);
+    }
+
+    int wakes = 0;
+
+private:
+    winsys::Display& inner_;
+};
+
+TEST_F(ViewTest, ALoopWithATimerFarAheadSleepsUntilInputComes)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    // The dialog shown and painted first: what is left is the wait.
+    widgetOf(dialog);
+    QTest::qWait(100);
+    SetTimer(dialog, 1, 10000, nullptr);
+    QTimer::singleShot(300, [dialog] { PostMessageA(dialog, WM_USER, 0, 0); });
+    CountingDisplay display(*view::openDisplay());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    MSG message;
+    do
+        ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
+    while (message.message != WM_USER);
+    EXPECT_GE(elapsed.elapsed(), 299);
+    EXPECT_LE(display.wakes, 5);
+    DestroyWindow(dialog);
+}
+
+TEST_F(ViewTest, KeysCarryTheScanCodeAndExtendedFlagOfTheKeyPressed)
+{
+    // X key codes of the evdev numbering, and what Windows reports for those keys.
+    const struct {
+        const char* name;
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        quint32 xKeyCode;
+        QString text;
+        WPARAM virtualKey;
+        unsigned scanCode;
+        bool extended;
+    } cases[] = {
+        {"a letter", Qt::Key_Q, Qt::NoModifier, 24, "q", 'Q', 0x10, false},
+        {"the letter another layout puts there", Qt::Key_A, Qt::NoModifier, 24, "a", 'A', 0x10, false},
+        {"a letter of another alphabet", 0x0419, Qt::NoModifier, 24, QString(QChar(0x0439)), 'Q', 0x10, false},
+        {"-", Qt::Key_Minus, Qt::NoModifier, 20, "-", VK_OEM_MINUS, 0x0C, false},
+        {"a digit typed with Shift", Qt::Key_Exclam, Qt::ShiftModifier, 10, "!", '1', 0x02, false},
+        {"a keypad digit", Qt::Key_1, Qt::KeypadModifier, 87, "1", VK_NUMPAD0 + 1, 0x4F, false},
+        {"the keypad's End without Num Lock", Qt::Key_End, Qt::KeypadModifier, 87, "", VK_END, 0x4F, false},
+        {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier, 104, "\r", VK_RETURN, 0x1C, true},
+        {"the keypad's /", Qt::Key_Slash, Qt::KeypadModifier, 106, "/", VK_DIVIDE, 0x35, true},
+        {"an arrow", Qt::Key_Down, Qt::NoModifier, 116, "", VK_DOWN, 0x50, true},
+        {"the right Ctrl", Qt::Key_Control, Qt::NoModifier, 105, "", VK_CONTROL, 0x1D, true},
+        {"the right Alt", Qt::Key_Alt, Qt::NoModifier, 108, "", VK_MENU, 0x38, true},
+        {"a character no key makes", Qt::Key_unknown, Qt::NoModifier, 0, QString(QChar(0xE9)), VK_PACKET, 0, false},
+    };
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    // No focus in the dialog: the keys stay the dialog's.
+    SetFocus(nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, c.xKeyCode, 0, 0, c.text);
+        QApplication::sendEvent(widgetOf(dialog), &event);
+        MSG message;
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        // Alt is the system's key.
+        EXPECT_EQ(message.message, c.virtualKey == VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN);
+        EXPECT_EQ(message.wParam, c.virtualKey);
+        EXPECT_EQ((static_cast<DWORD>(message.lParam) >> 16) & 0xFF, c.scanCode);
+        EXPECT_EQ(((static_cast<DWORD>(message.lParam) >> 24) & 1) != 0, c.extended);
+        runQueued(dialog);
+        winsys::postKeyboardLost();
+    }
+    DestroyWindow(dialog);
+}
+
+TEST_F(ViewTest, TabFindsShiftAsTheKeyboardReportsIt)
+{
+    const struct {
+        const char* name;
+        // Shift as the Tab's event reports it: still down, or let go in another window while the
+        // dialog did not see that it had lost the keyboard.
+        Qt::KeyboardModifiers modifiers;
+        int focusAfter;
+    } cases[] = {{"Shift held", Qt::ShiftModifier, sampleSoundCheckId}, {"Shift let go elsewhere", {}, IDCANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+        SetFocus(GetDlgItem(dialog, IDOK));
+        QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, 50, 0, 0, "");
+        QApplication::sendEvent(widgetOf(dialog), &shift);
+        QKeyEvent tab(QEvent::KeyPress, c.modifiers ? Qt::Key_Backtab : Qt::Key_Tab, c.modifiers, 23, 0, 0, "");
+        QApplication::sendEvent(widgetOf(dialog), &tab);
+        runQueued(dialog);
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, c.focusAfter));
+        DestroyWindow(dialog);
+        winsys::postKeyboardLost();
+    }
+}
+
+TEST_F(ViewTest, AKeypadDigitChoosesTheLineItBegins)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    HWND list = fillList(dialog);
+    SetFocus(list);
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_2, Qt::KeypadModifier, 88, 0, 0, "2");
+    QApplication::sendEvent(widgetOf(dialog), &event);
+    runQueued(dialog);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 11);
+    DestroyWindow(dialog);
+}
+
+TEST_F(ViewTest, AReleaseEndsTheMouseHoldOfAControlDisabledMeanwhile)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    HWND list = fillList(dialog);
+    QWidget* widget = controlOf(dialog, sampleListId);
+    QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(20, 5));
+    runQueued(dialog);
+    ASSERT_EQ(GetCapture(), list);
+    // Disabled by its style alone, which leaves it holding the mouse.
+    SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | static_cast<LONG>(WS_DISABLED));
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(20, 5));
+    runQueued(dialog);
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(dialog);
+}
+
 // One line of the message trace, without its time and indentation.
 struct TraceLine {
     std::string event;

@@ -276,10 +276,18 @@ TEST_F(DialogTest, CloseRequestsEndTheDialogAsCancel)
     const std::function<void()> closes[] = {
         [] { PostMessageA(dialog(), WM_CLOSE, 0, 0); },
         [] { PostMessageA(dialog(), WM_SYSCOMMAND, SC_CLOSE, 0); },
+        // Alt+F4 in a control is the close command of the dialog it is in.
+        [] {
+            SetFocus(item(sampleListId));
+            pressWithAlt(VK_F4);
+        },
     };
     for (const auto& close : closes) {
+        record = DialogLog();
         display.then(close);
         EXPECT_EQ(runModal(), IDCANCEL);
+        ASSERT_FALSE(record.commands.empty());
+        EXPECT_EQ(record.commands.back(), std::make_pair(IDCANCEL, static_cast<int>(BN_CLICKED)));
     }
 }
 

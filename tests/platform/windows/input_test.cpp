@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace windows_test;
@@ -30,11 +32,24 @@ INT_PTR recordingProc(HWND, UINT message, WPARAM wParam, LPARAM)
     return message == WM_INITDIALOG;
 }
 
+// Keys of a PC keyboard: virtual key, scan code, extended.
+const winsys::KeyStroke leftShift{VK_SHIFT, 0x2A, false};
+const winsys::KeyStroke rightShift{VK_SHIFT, 0x36, false};
+const winsys::KeyStroke leftAlt{VK_MENU, 0x38, false};
+const winsys::KeyStroke rightAlt{VK_MENU, 0x38, true};
+const winsys::KeyStroke leftControl{VK_CONTROL, 0x1D, false};
+const winsys::KeyStroke tabKey{VK_TAB, 0x0F, false};
+const winsys::KeyStroke digitThree{'3', 0x04, false};
+const winsys::KeyStroke letterQ{'Q', 0x10, false};
+const winsys::KeyStroke functionTen{VK_F10, 0x44, false};
+const winsys::KeyStroke noKey{VK_PACKET, 0, false};
+
 // The fields of a key message's lParam.
 struct KeyParam {
     unsigned repeatCount;
     unsigned scanCode;
     bool extended;
+    bool altDown;
     bool wasDown;
     bool released;
     bool operator==(const KeyParam&) const = default;
@@ -43,8 +58,8 @@ struct KeyParam {
 KeyParam fieldsOf(LPARAM lParam)
 {
     auto bits = static_cast<DWORD>(lParam);
-    return {bits & 0xFFFF, (bits >> 16) & 0xFF, ((bits >> 24) & 1) != 0, ((bits >> 30) & 1) != 0,
-            ((bits >> 31) & 1) != 0};
+    return {bits & 0xFFFF,           (bits >> 16) & 0xFF,        ((bits >> 24) & 1) != 0,
+            ((bits >> 29) & 1) != 0, ((bits >> 30) & 1) != 0, ((bits >> 31) & 1) != 0};
 }
 
 struct KeyMessage {
@@ -57,8 +72,18 @@ struct KeyMessage {
 void PrintTo(const KeyMessage& m, std::ostream* out)
 {
     *out << std::hex << m.message << " key " << m.key << " count " << m.param.repeatCount << " scan "
-         << m.param.scanCode << (m.param.extended ? " extended" : "") << (m.param.wasDown ? " was-down" : "")
-         << (m.param.released ? " released" : "");
+         << m.param.scanCode << (m.param.extended ? " extended" : "") << (m.param.altDown ? " alt" : "")
+         << (m.param.wasDown ? " was-down" : "") << (m.param.released ? " released" : "");
+}
+
+// The key messages a loop takes off the queue now, in order.
+std::vector<KeyMessage> takeKeyMessages()
+{
+    std::vector<KeyMessage> taken;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        taken.push_back({message.message, message.wParam, fieldsOf(message.lParam)});
+    return taken;
 }
 
 class InputTest : public ::testing::Test {
@@ -77,13 +102,23 @@ protected:
 
     HWND item(int id) const { return GetDlgItem(dialog, id); }
 
-    // The screen's keyboard: a key held down, the screen repeating it, and let go.
+    // The screen's keyboard.
+    void press(const winsys::KeyStroke& key, std::u16string_view typed = u"",
+               std::optional<winsys::ModifierKeys> modifiers = std::nullopt) const
+    {
+        winsys::postKeyPress(dialog, key, typed, modifiers);
+    }
+    void release(const winsys::KeyStroke& key, std::optional<winsys::ModifierKeys> modifiers = std::nullopt) const
+    {
+        winsys::postKeyRelease(dialog, key, modifiers);
+    }
+    // A key held down, the screen repeating it, and let go.
     void holdKey(WPARAM key, int repeats = 3) const
     {
-        for (int press = 0; press <= repeats; ++press)
-            winsys::postKeyPress(dialog, key, false, key == VK_SPACE ? u" " : u"");
+        for (int again = 0; again <= repeats; ++again)
+            press({key}, key == VK_SPACE ? u" " : u"");
     }
-    void releaseKey(WPARAM key) const { winsys::postKeyRelease(dialog, key, false); }
+    void releaseKey(WPARAM key) const { release({key}); }
 
     // The screen's mouse, at a point of a window's client area.
     static POINT onScreen(HWND window, int x = 2, int y = 2) { return clientPointOnScreen(window, x, y); }
@@ -98,58 +133,261 @@ TEST_F(InputTest, KeyMessagesCarryTheScanCodeAndTheRepeatAndReleaseFlags)
 {
     const struct {
         const char* name;
-        WPARAM key;
-        bool extended;
+        winsys::KeyStroke key;
         std::u16string typed;
-        unsigned scanCode;
+        // A character typed without a key is no key held: its presses are never repeats.
+        bool held;
     } cases[] = {
-        {"Space types a blank", VK_SPACE, false, u" ", 0x39},
-        {"a digit types itself", '2', false, u"2", 0x03},
-        {"a letter types itself", 'Q', false, u"q", 0x10},
-        {"Down on the arrow block is extended", VK_DOWN, true, u"", 0x50},
-        {"the keypad's Enter is extended", VK_RETURN, true, u"", 0x1C},
-        {"a character without a key of its own", VK_PACKET, false, u"\u00e9", 0},
+        {"Space types a blank", {VK_SPACE, 0x39, false}, u" ", true},
+        {"a digit types itself", {'2', 0x03, false}, u"2", true},
+        {"a letter types itself", letterQ, u"q", true},
+        {"Down on the arrow block is extended", {VK_DOWN, 0x50, true}, u"", true},
+        {"the keypad's Enter is extended", {VK_RETURN, 0x1C, true}, u"", true},
+        {"a character without a key of its own", noKey, u"\u00e9", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Posted to the window with no focus in it, so that they stay the window's.
         SetFocus(nullptr);
-        for (int press = 0; press < 4; ++press)
-            winsys::postKeyPress(dialog, c.key, c.extended, c.typed);
-        winsys::postKeyRelease(dialog, c.key, c.extended);
+        for (int again = 0; again < 4; ++again)
+            press(c.key, c.typed);
+        release(c.key);
 
         std::vector<KeyMessage> expected;
-        for (int press = 0; press < 4; ++press) {
-            KeyParam param{1, c.scanCode, c.extended, press > 0, false};
-            expected.push_back({WM_KEYDOWN, c.key, param});
+        for (int again = 0; again < 4; ++again) {
+            KeyParam param{1, c.key.scanCode, c.key.extended, false, c.held && again > 0, false};
+            expected.push_back({WM_KEYDOWN, c.key.key, param});
             if (!c.typed.empty())
                 expected.push_back({WM_CHAR, static_cast<WPARAM>(c.typed[0]), param});
         }
-        expected.push_back({WM_KEYUP, c.key, {1, c.scanCode, c.extended, true, true}});
-        std::vector<KeyMessage> queued;
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            EXPECT_EQ(message.hwnd, dialog);
-            queued.push_back({message.message, message.wParam, fieldsOf(message.lParam)});
-        }
-        EXPECT_EQ(queued, expected);
+        expected.push_back({WM_KEYUP, c.key.key, {1, c.key.scanCode, c.key.extended, false, true, true}});
+        EXPECT_EQ(takeKeyMessages(), expected);
     }
 }
 
-TEST_F(InputTest, AKeyPressedAgainAfterItsReleaseOrAfterTheKeyboardWasLostIsNoRepeat)
+TEST_F(InputTest, APressIsARepeatOnlyWhileThatVeryKeyIsDown)
+{
+    enum class Step { Press, Release, KeyboardLost };
+    const struct {
+        const char* name;
+        std::vector<std::pair<Step, winsys::KeyStroke>> steps;
+        // The previous-state flag of each press, in order.
+        std::vector<bool> wasDown;
+    } cases[] = {
+        {"held", {{Step::Press, tabKey}, {Step::Press, tabKey}}, {false, true}},
+        {"pressed again after its release",
+         {{Step::Press, tabKey}, {Step::Release, tabKey}, {Step::Press, tabKey}},
+         {false, false}},
+        {"pressed again after the keyboard was lost",
+         {{Step::Press, tabKey}, {Step::KeyboardLost, {}}, {Step::Press, tabKey}},
+         {false, false}},
+        {"the left Shift, then the right one", {{Step::Press, leftShift}, {Step::Press, rightShift}}, {false, false}},
+        {"two characters without keys, typed fast", {{Step::Press, noKey}, {Step::Press, noKey}}, {false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(nullptr);
+        for (const auto& [step, key] : c.steps) {
+            if (step == Step::Press)
+                press(key, key.key == VK_PACKET ? u"\u00e9" : u"");
+            else if (step == Step::Release)
+                release(key);
+            else
+                winsys::postKeyboardLost();
+        }
+        std::vector<bool> wasDown;
+        for (const KeyMessage& message : takeKeyMessages())
+            if (message.message == WM_KEYDOWN)
+                wasDown.push_back(message.param.wasDown);
+        EXPECT_EQ(wasDown, c.wasDown);
+        winsys::postKeyboardLost();
+        pump();
+    }
+}
+
+TEST_F(InputTest, AKeyLetGoInAnotherWindowCountsAsReleased)
+{
+    const struct {
+        const char* name;
+        // Whether the program took Shift's press before it was let go elsewhere.
+        bool takenBefore;
+        // Whether the screen saw the window lose the keyboard; else only the next key tells, by the
+        // modifiers the keyboard reports with it.
+        bool lossSeen;
+    } cases[] = {
+        {"the loss seen after Shift was taken", true, true},
+        {"the loss seen while Shift was still queued", false, true},
+        {"back before the screen saw the loss", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(item(IDOK));
+        press(leftShift, u"", winsys::ModifierKeys{});
+        if (c.takenBefore) {
+            pump();
+            EXPECT_LT(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
+        }
+        // Shift+Alt+Tab: another window takes the keyboard, and Shift comes up there.
+        if (c.lossSeen) {
+            winsys::postKeyboardLost();
+            pump();
+            EXPECT_GE(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
+        }
+        // Back in the dialog, Tab goes forwards, and Shift's next press is a press.
+        press(tabKey, u"", winsys::ModifierKeys{});
+        release(tabKey, winsys::ModifierKeys{});
+        pump();
+        EXPECT_EQ(GetFocus(), item(IDCANCEL));
+        EXPECT_GE(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
+        SetFocus(nullptr);
+        press(leftShift);
+        std::vector<KeyMessage> taken = takeKeyMessages();
+        ASSERT_EQ(taken.size(), 1u);
+        EXPECT_FALSE(taken[0].param.wasDown);
+        release(leftShift);
+        pump();
+    }
+}
+
+TEST_F(InputTest, AnAltLetGoElsewhereMakesTheNextKeysNoSystemKeys)
 {
     SetFocus(nullptr);
-    winsys::postKeyPress(dialog, VK_TAB, false, u"");
-    winsys::postKeyRelease(dialog, VK_TAB, false);
-    winsys::postKeyPress(dialog, VK_TAB, false, u"");
-    winsys::forgetKeysHeld();
-    winsys::postKeyPress(dialog, VK_TAB, false, u"");
-    std::vector<bool> wasDown;
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        if (message.message == WM_KEYDOWN)
-            wasDown.push_back(fieldsOf(message.lParam).wasDown);
-    EXPECT_EQ(wasDown, (std::vector<bool>{false, false, false}));
+    // Alt+Tab away and back: Alt's release went to the other window.
+    press(leftAlt, u"", winsys::ModifierKeys{});
+    press(digitThree, u"3", winsys::ModifierKeys{});
+    std::vector<UINT> kinds;
+    for (const KeyMessage& message : takeKeyMessages())
+        kinds.push_back(message.message);
+    EXPECT_EQ(kinds, (std::vector<UINT>{WM_SYSKEYDOWN, WM_KEYDOWN, WM_CHAR}));
+    EXPECT_GE(GetKeyState(static_cast<int>(VK_MENU)), 0);
+}
+
+TEST_F(InputTest, ShiftTabsTypedAheadFindShiftAsItWasWhenTheyWereTyped)
+{
+    // Typed while the program is busy; it takes them all after Shift is up again.
+    SetFocus(item(IDOK));
+    press(leftShift);
+    for (int times = 0; times < 2; ++times) {
+        press(tabKey);
+        release(tabKey);
+    }
+    release(leftShift);
+    pump();
+    // Backwards from OK: the last tab stop, then the one before it.
+    EXPECT_EQ(GetFocus(), item(sampleCursorCheckId));
+    EXPECT_GE(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
+}
+
+TEST_F(InputTest, KeysWithAltAreTheSystemsAndSayThatAltIsDown)
+{
+    enum class Step { Press, Release };
+    using Steps = std::vector<std::tuple<Step, winsys::KeyStroke, std::u16string>>;
+    const struct {
+        const char* name;
+        Steps steps;
+        // Message, key, Alt down, previous state.
+        std::vector<std::tuple<UINT, WPARAM, bool, bool>> messages;
+    } cases[] = {
+        {"Alt alone",
+         Steps{{Step::Press, leftAlt, u""}, {Step::Release, leftAlt, u""}},
+         {{WM_SYSKEYDOWN, VK_MENU, true, false}, {WM_SYSKEYUP, VK_MENU, false, true}}},
+        {"Alt held",
+         Steps{{Step::Press, rightAlt, u""}, {Step::Press, rightAlt, u""}},
+         {{WM_SYSKEYDOWN, VK_MENU, true, false}, {WM_SYSKEYDOWN, VK_MENU, true, true}}},
+        {"Alt+3",
+         Steps{{Step::Press, leftAlt, u""},
+               {Step::Press, digitThree, u"3"},
+               {Step::Release, digitThree, u""},
+               {Step::Release, leftAlt, u""}},
+         {{WM_SYSKEYDOWN, VK_MENU, true, false},
+          {WM_SYSKEYDOWN, '3', true, false},
+          {WM_SYSCHAR, '3', true, false},
+          {WM_SYSKEYUP, '3', true, true},
+          {WM_SYSKEYUP, VK_MENU, false, true}}},
+        {"3 let go after Alt",
+         Steps{{Step::Press, leftAlt, u""},
+               {Step::Press, digitThree, u"3"},
+               {Step::Release, leftAlt, u""},
+               {Step::Release, digitThree, u""}},
+         {{WM_SYSKEYDOWN, VK_MENU, true, false},
+          {WM_SYSKEYDOWN, '3', true, false},
+          {WM_SYSCHAR, '3', true, false},
+          {WM_SYSKEYUP, VK_MENU, false, true},
+          {WM_KEYUP, '3', false, true}}},
+        {"F10 alone", Steps{{Step::Press, functionTen, u""}, {Step::Release, functionTen, u""}},
+         {{WM_SYSKEYDOWN, VK_F10, false, false}, {WM_SYSKEYUP, VK_F10, false, true}}},
+        {"Ctrl and Alt together type characters (AltGr)",
+         Steps{{Step::Press, leftControl, u""},
+               {Step::Press, rightAlt, u""},
+               {Step::Press, letterQ, u"@"},
+               {Step::Release, letterQ, u""},
+               {Step::Release, rightAlt, u""},
+               {Step::Release, leftControl, u""}},
+         {{WM_KEYDOWN, VK_CONTROL, false, false},
+          {WM_KEYDOWN, VK_MENU, true, false},
+          {WM_KEYDOWN, 'Q', true, false},
+          {WM_CHAR, '@', true, false},
+          {WM_KEYUP, 'Q', true, true},
+          {WM_KEYUP, VK_MENU, false, true},
+          {WM_KEYUP, VK_CONTROL, false, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(nullptr);
+        for (const auto& [step, key, typed] : c.steps) {
+            if (step == Step::Press)
+                press(key, typed);
+            else
+                release(key);
+        }
+        std::vector<std::tuple<UINT, WPARAM, bool, bool>> taken;
+        for (const KeyMessage& message : takeKeyMessages())
+            taken.emplace_back(message.message, message.key, message.param.altDown, message.param.wasDown);
+        EXPECT_EQ(taken, c.messages);
+        winsys::postKeyboardLost();
+        pump();
+    }
+}
+
+TEST_F(InputTest, AltWithACharacterIsTheMnemonicOfAControlAndNothingElse)
+{
+    HWND list = item(sampleListId);
+    for (const char16_t* line : {u"1024 x 768", u"1280 x 1024", u"3440 x 1440"})
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    SetFocus(list);
+    commands.clear();
+    auto typeWithAlt = [&](const winsys::KeyStroke& key, std::u16string_view typed) {
+        press(leftAlt);
+        press(key, typed);
+        release(key);
+        release(leftAlt);
+        pump();
+    };
+    // No control has 3 as its mnemonic: the list keeps its line.
+    typeWithAlt(digitThree, u"3");
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(GetFocus(), list);
+    EXPECT_TRUE(commands.empty());
+    // Without Alt, 3 chooses the line that begins with it.
+    press(digitThree, u"3");
+    release(digitThree);
+    pump();
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
+
+    // A check box's mnemonic clicks it; a label's gives the focus to the control after it.
+    SetWindowTextW(item(sampleCursorCheckId), u"&Hardware cursor");
+    SetWindowTextW(item(sampleLabelId), u"&Video mode:");
+    commands.clear();
+    typeWithAlt({'H', 0x23, false}, u"h");
+    EXPECT_EQ(GetFocus(), item(sampleCursorCheckId));
+    EXPECT_EQ(SendMessageA(item(sampleCursorCheckId), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(commands,
+              (std::vector<std::pair<int, int>>{{sampleListId, LBN_KILLFOCUS}, {sampleCursorCheckId, BN_CLICKED}}));
+    SetFocus(item(IDOK));
+    typeWithAlt({'V', 0x2F, false}, u"v");
+    // The label stands after the list in the template: the hardware cursor box follows it.
+    EXPECT_EQ(GetFocus(), item(sampleCursorCheckId));
 }
 
 TEST_F(InputTest, SpaceHeldOnAButtonClicksItOnceAtTheRelease)

@@ -3,6 +3,7 @@
 #include "platform/windows/dialog.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/points.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
 
@@ -29,9 +30,29 @@ void ScriptedDisplay::windowChanged(HWND window, winsys::WindowChange change)
         shown.push_back(window);
 }
 
+void ScriptedDisplay::holdInput(std::function<void()> input)
+{
+    held_.push_back(std::move(input));
+}
+
+void ScriptedDisplay::deliverHeldInput()
+{
+    std::vector<std::function<void()>> input = std::move(held_);
+    held_.clear();
+    for (const std::function<void()>& post : input)
+        post();
+}
+
+void ScriptedDisplay::pollInput()
+{
+    ++polls;
+    deliverHeldInput();
+}
+
 bool ScriptedDisplay::waitForInput(std::optional<winsys::Milliseconds> timeout)
 {
     waits.push_back(timeout);
+    deliverHeldInput();
     if (steps_.empty())
         return false;
     std::function<void()> step = std::move(steps_.front());
@@ -48,22 +69,34 @@ int ScriptedDisplay::showMessageBox(HWND, std::string_view text, std::string_vie
 
 void pressKey(WPARAM key)
 {
-    HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
-    PostMessageA(target, WM_KEYDOWN, key, 0);
-    PostMessageA(target, WM_KEYUP, key, 0);
+    winsys::postKeyPress(GetActiveWindow(), {key}, u"");
+    winsys::postKeyRelease(GetActiveWindow(), {key});
 }
+
+namespace {
+
+void pressWith(WPARAM modifier, WPARAM key)
+{
+    winsys::postKeyPress(GetActiveWindow(), {modifier}, u"");
+    pressKey(key);
+    winsys::postKeyRelease(GetActiveWindow(), {modifier});
+}
+
+} // namespace
 
 void pressShifted(WPARAM key)
 {
-    HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
-    PostMessageA(target, WM_KEYDOWN, VK_SHIFT, 0);
-    pressKey(key);
-    PostMessageA(target, WM_KEYUP, VK_SHIFT, 0);
+    pressWith(VK_SHIFT, key);
+}
+
+void pressWithAlt(WPARAM key)
+{
+    pressWith(VK_MENU, key);
 }
 
 void click(HWND window, int x, int y)
 {
-    LPARAM point = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    LPARAM point = winsys::pointParam({x, y});
     PostMessageA(window, WM_LBUTTONDOWN, 0, point);
     PostMessageA(window, WM_LBUTTONUP, 0, point);
 }

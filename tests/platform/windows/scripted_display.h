@@ -1,7 +1,9 @@
 #pragma once
 
 // A display for tests: each wait for input runs the next scripted step, which posts or sends
-// what a user would have caused. It records what was shown and the message boxes asked for.
+// what a user would have caused. Input can also wait in the display, as the user's input waits
+// in the screen's until the program asks for it: it is posted at the next poll or wait. The
+// display records what was shown, the message boxes asked for, and the waits and polls.
 
 #include "platform/windows/display.h"
 
@@ -20,24 +22,34 @@ public:
 
     // Steps run one per wait, in order; the wait after the last one reports no more input.
     void then(std::function<void()> step);
+    // Input the display holds from now on, posted by the next poll or wait, before its step.
+    void holdInput(std::function<void()> input);
 
     void windowChanged(HWND window, winsys::WindowChange change) override;
     bool waitForInput(std::optional<winsys::Milliseconds> timeout) override;
+    void pollInput() override;
     int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) override;
 
     std::vector<HWND> shown;
     std::vector<std::string> boxes;
     // How long each wait was asked to last at most: none when no timer was set.
     std::vector<std::optional<winsys::Milliseconds>> waits;
+    int polls = 0;
 
 private:
+    void deliverHeldInput();
+
     std::deque<std::function<void()>> steps_;
+    std::vector<std::function<void()>> held_;
 };
 
-// Posts a key press (down and up) to the window with the focus.
+// A key pressed and let go on the keyboard, as the screen posts it to the active window (and so to
+// the window with the focus).
 void pressKey(WPARAM key);
 // The same with Shift held down around it.
 void pressShifted(WPARAM key);
+// The same with Alt held down around it.
+void pressWithAlt(WPARAM key);
 // Posts a left click at a point of a window's client area.
 void click(HWND window, int x = 2, int y = 2);
 

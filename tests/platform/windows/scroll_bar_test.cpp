@@ -210,6 +210,21 @@ TEST_F(ScrollBarTest, TheThumbDraggedTracksAndEndsWithItsPosition)
     EXPECT_EQ(position(), 45);
 }
 
+TEST_F(ScrollBarTest, AReleaseWaitingWhenARepeatFallsDueEndsTheHoldWithoutAnotherStep)
+{
+    windows_test::ScriptedDisplay display;
+    press(onBar(200 - 5));
+    ASSERT_EQ(position(), 1);
+    // The mouse comes up while the program is busy; by the time it asks for input, the first
+    // repeat is due too.
+    display.holdInput([this] { winsys::postMouseRelease(window, onBar(200 - 5)); });
+    advanceClock(250);
+    pump();
+    EXPECT_EQ(position(), 1);
+    EXPECT_EQ(requests, (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL}));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(ScrollBarTest, ACaptureTakenAwayLetsGo)
 {
     press(onBar(200 - 5));

@@ -185,6 +185,43 @@ TEST_F(TimerTest, ALoopWaitsForInputNoLongerThanTheNextTimerAndForeverWithoutOne
     EXPECT_EQ(display.waits, (std::vector<std::optional<winsys::Milliseconds>>{170, 170, 470, std::nullopt}));
 }
 
+// A timer whose procedure takes 15 ms of its 10 ms period: one is due whenever the loop asks.
+windows_test::ScriptedDisplay* slowTimerDisplay = nullptr;
+int slowTimerRuns = 0;
+
+void slowTimerProc(HWND window, UINT, UINT_PTR, DWORD)
+{
+    advanceClock(15);
+    // During its third run the user presses a key: the input waits in the display.
+    if (++slowTimerRuns == 3)
+        slowTimerDisplay->holdInput([window] { PostMessageA(window, WM_USER, 0, 0); });
+}
+
+TEST_F(TimerTest, InputWaitingInTheDisplayComesBeforeATimerThatOutlastsItsPeriod)
+{
+    windows_test::ScriptedDisplay display;
+    slowTimerDisplay = &display;
+    slowTimerRuns = 0;
+    SetTimer(window, 1, 10, slowTimerProc);
+    advanceClock(10);
+    int timersAfterTheInput = 0;
+    bool inputTaken = false;
+    MSG message;
+    for (int taken = 0; taken < 100 && !inputTaken; ++taken) {
+        ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), TRUE);
+        inputTaken = message.message == WM_USER;
+        if (message.message == WM_TIMER && slowTimerRuns >= 3)
+            ++timersAfterTheInput;
+        DispatchMessageA(&message);
+    }
+    EXPECT_TRUE(inputTaken);
+    EXPECT_EQ(timersAfterTheInput, 0);
+    // The loop never had to wait: it only looked at the display, once before each timer.
+    EXPECT_TRUE(display.waits.empty());
+    EXPECT_EQ(display.polls, slowTimerRuns + 1);
+    slowTimerDisplay = nullptr;
+}
+
 TEST_F(TimerTest, TheMessageTraceNamesTheTimerAsTheSource)
 {
     const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "timer_test_trace.txt";
