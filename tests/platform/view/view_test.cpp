@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace windows_test;
@@ -520,6 +521,26 @@ TEST_F(ViewTest, TabFindsShiftAsTheKeyboardReportsIt)
         DestroyWindow(dialog);
         winsys::postKeyboardLost();
     }
+}
+
+TEST_F(ViewTest, AltGrComesAsCtrlAndAltAndTypesCharacters)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    SetFocus(nullptr);
+    // AltGr+Q as a German keyboard types "@".
+    QKeyEvent altGr(QEvent::KeyPress, Qt::Key_AltGr, Qt::NoModifier, 108, 0, 0, "");
+    QApplication::sendEvent(widgetOf(dialog), &altGr);
+    QKeyEvent at(QEvent::KeyPress, Qt::Key_At, Qt::GroupSwitchModifier, 24, 0, 0, "@");
+    QApplication::sendEvent(widgetOf(dialog), &at);
+    std::vector<std::tuple<UINT, WPARAM, DWORD>> taken; // message, key, scan code with the extended flag
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        taken.emplace_back(message.message, message.wParam, (static_cast<DWORD>(message.lParam) >> 16) & 0x1FF);
+    const std::vector<std::tuple<UINT, WPARAM, DWORD>> expected{
+        {WM_KEYDOWN, VK_CONTROL, 0x1D}, {WM_KEYDOWN, VK_MENU, 0x138}, {WM_KEYDOWN, 'Q', 0x10}, {WM_CHAR, '@', 0x10}};
+    EXPECT_EQ(taken, expected);
+    winsys::postKeyboardLost();
+    DestroyWindow(dialog);
 }
 
 TEST_F(ViewTest, AKeypadDigitChoosesTheLineItBegins)
