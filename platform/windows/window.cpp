@@ -5,6 +5,7 @@
 #include "platform/win32/last_error.h"
 #include "platform/windows/handle_table.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/points.h"
 #include "platform/windows/text.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/window_object.h"
@@ -483,7 +484,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     RECT client = clientRect(*window);
     notifyDisplay(handle, WindowChange::Geometry);
     if (!(flags & SWP_NOMOVE))
-        SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+        SendMessageA(handle, WM_MOVE, 0, pointParam({x, y}));
     if (!(flags & SWP_NOSIZE))
         SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
     if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))

@@ -14,6 +14,7 @@
 #include "platform/windows/display.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/points.h"
 #include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
@@ -430,8 +431,8 @@ void clickUpperArrow(HWND list)
     bar.cbSize = sizeof bar;
     ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &bar));
     PostMessageA(list, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTVSCROLL),
-                 MAKELPARAM(static_cast<WORD>(bar.rcScrollBar.left + 5), static_cast<WORD>(bar.rcScrollBar.top + 5)));
-    PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(105), 5));
+                 winsys::pointParam({bar.rcScrollBar.left + 5, bar.rcScrollBar.top + 5}));
+    PostMessageA(list, WM_LBUTTONUP, 0, winsys::pointParam({105, 5}));
 }
 
 TEST_F(OptionsFlowTest, ALongListIsWalkedByKeysWheelAndScrollBarAndOkWritesTheSelectedSize)

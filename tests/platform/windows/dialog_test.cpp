@@ -1,5 +1,6 @@
 #include "platform/windows/dialog.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/points.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
 #include "tests/platform/windows/sample_resources.h"
@@ -210,8 +211,8 @@ TEST_F(DialogTest, AutomaticCheckBoxTurnsOverOnClickAndSpace)
     runQueued(dialog);
     EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     // A press that leaves the button before release is no click.
-    PostMessageA(check, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
-    PostMessageA(check, WM_LBUTTONUP, 0, MAKELPARAM(500, 2));
+    PostMessageA(check, WM_LBUTTONDOWN, 0, winsys::pointParam({2, 2}));
+    PostMessageA(check, WM_LBUTTONUP, 0, winsys::pointParam({500, 2}));
     runQueued(dialog);
     EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(record.commands.size(), 2u);

@@ -4,6 +4,7 @@
 #include "platform/windows/dialog.h"
 #include "platform/windows/display.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/points.h"
 #include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
@@ -80,8 +81,7 @@ protected:
     void pressBar(int y)
     {
         SCROLLBARINFO info = bar();
-        LPARAM point =
-            MAKELPARAM(static_cast<WORD>(info.rcScrollBar.left + 5), static_cast<WORD>(info.rcScrollBar.top + y));
+        LPARAM point = winsys::pointParam({info.rcScrollBar.left + 5, info.rcScrollBar.top + y});
         ASSERT_EQ(SendMessageA(list, WM_NCHITTEST, 0, point), HTVSCROLL);
         PostMessageA(list, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTVSCROLL), point);
     }
@@ -89,10 +89,9 @@ protected:
     void moveTo(int y, UINT message = WM_MOUSEMOVE)
     {
         SCROLLBARINFO info = bar();
-        POINT origin{0, 0};
-        ClientToScreen(list, &origin);
-        auto clientY = static_cast<WORD>(info.rcScrollBar.top + y - origin.y);
-        PostMessageA(list, message, MK_LBUTTON, MAKELPARAM(105, clientY));
+        POINT point{0, info.rcScrollBar.top + y};
+        ScreenToClient(list, &point);
+        PostMessageA(list, message, MK_LBUTTON, winsys::pointParam({105, point.y}));
     }
 
     // The pointer at a point of the list's client area, as the screen reports it.
