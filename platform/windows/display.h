@@ -69,10 +69,10 @@ void postKeyboardLost();
 
 // Mouse input the display got over a window, the point on the screen, queued as Windows queues
 // it: to the window that has captured the mouse when one has, else to that window unless it is
-// disabled (then to none: FALSE). A press goes
-// to the client area or, where the window's hit test puts it, to a part of its frame
-// (WM_NCLBUTTONDOWN with the point on the screen); moves and releases go to the client area.
-// Client-area messages carry the point in the target's client coordinates.
+// disabled (then to none: FALSE). A press goes to the client area or, where the window's hit test
+// puts it, to a part of its frame (WM_NCLBUTTONDOWN with the point on the screen); moves and
+// releases go to the client area. Client-area messages carry the point in the target's client
+// coordinates.
 BOOL postMousePress(HWND window, bool doubleClick, POINT onScreen);
 BOOL postMouseMove(HWND window, POINT onScreen);
 BOOL postMouseRelease(HWND window, POINT onScreen);
