@@ -141,7 +141,8 @@ void QtDisplay::pollInput()
 int QtDisplay::showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type)
 {
     syncAll();
-    QMessageBox box(iconFor(type), fromUtf8(caption), fromUtf8(text), buttonsFor(type), windowWidget(GetAncestor(owner, GA_ROOT)));
+    QWidget* parent = windowWidget(GetAncestor(owner, GA_ROOT));
+    QMessageBox box(iconFor(type), fromUtf8(caption), fromUtf8(text), buttonsFor(type), parent);
     return answerOf(box.exec());
 }
 

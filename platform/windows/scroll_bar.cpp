@@ -132,7 +132,7 @@ void sendScroll(HWND handle, WORD request, int position)
 ScrollBarPart partUnderPointer(HWND handle, const ScrollBarState& state)
 {
     BarLayout layout = layoutOf(*findWindow(handle));
-    if (state.pointer.x < layout.bar.left || state.pointer.x >= layout.bar.right)
+    if (!PtInRect(&layout.bar, state.pointer))
         return ScrollBarPart::None;
     return partAt(layout, state, state.pointer.y - layout.bar.top);
 }

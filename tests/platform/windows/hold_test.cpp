@@ -123,7 +123,9 @@ TEST_F(HoldTest, WhateverEndsAHoldLeavesNoCaptureNoRepeatAndTheNextClickReachesI
          false},
         {"the focus moved", [](HoldTest& t, const Holder&, HWND) { SetFocus(t.item(IDOK)); }, true},
         {"a message box opened",
-         [](HoldTest& t, const Holder&, HWND) { MessageBoxA(t.dialog, "The settings could not be saved.", "Quorthal", MB_OK); },
+         [](HoldTest& t, const Holder&, HWND) {
+             MessageBoxA(t.dialog, "The settings could not be saved.", "Quorthal", MB_OK);
+         },
          false},
         {"the holder destroyed as its capture goes",
          [](HoldTest&, const Holder& holder, HWND control) {
