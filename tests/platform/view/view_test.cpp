@@ -1,5 +1,3 @@
-#include "platform/view/qt_display.h"
-#include "platform/view/screen.h"
 #include "platform/windows/dialog.h"
 #include "platform/windows/gdi.h"
 #include "platform/windows/message_box.h"
@@ -9,6 +7,7 @@
 #include "platform/windows/timers.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
+#include "tests/platform/view/view_fixture.h"
 #include "tests/platform/windows/sample_resources.h"
 #include "tests/platform/windows/scripted_display.h"
 
@@ -34,70 +33,10 @@
 #include <tuple>
 #include <vector>
 
+using namespace view_test;
 using namespace windows_test;
 
 namespace {
-
-std::vector<std::pair<int, int>> commands;
-LRESULT checkAtOk = -1;
-
-INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
-{
-    if (message == WM_INITDIALOG)
-        return TRUE;
-    if (message != WM_COMMAND)
-        return FALSE;
-    commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
-    if (LOWORD(wParam) == IDOK)
-        checkAtOk = SendDlgItemMessageA(dialog, sampleCursorCheckId, BM_GETCHECK, 0, 0);
-    if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
-        EndDialog(dialog, LOWORD(wParam));
-    return TRUE;
-}
-
-view::WindowWidget* widgetOf(HWND window)
-{
-    view::openDisplay()->syncAll();
-    return view::openDisplay()->windowWidget(window);
-}
-
-QWidget* controlOf(HWND dialog, int id)
-{
-    return widgetOf(dialog)->controlWidget(GetDlgItem(dialog, id));
-}
-
-class ViewTest : public ::testing::Test {
-protected:
-    static inline std::unique_ptr<view::Screen> screen;
-
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "view_tests";
-        static char* argv[] = {name, nullptr};
-        screen = std::make_unique<view::Screen>(argc, argv);
-        ASSERT_TRUE(screen->isOpen());
-    }
-    static void TearDownTestSuite() { screen.reset(); }
-
-    void SetUp() override
-    {
-        windows_test::reset();
-        registerSampleResources();
-        commands.clear();
-        checkAtOk = -1;
-    }
-    void TearDown() override { windows_test::reset(); }
-
-    // Runs the sample dialog modally; the user's part runs once the dialog is on the screen.
-    static INT_PTR runModal(std::function<void(HWND dialog)> user)
-    {
-        QTimer::singleShot(0, [user] { user(GetActiveWindow()); });
-        // A dialog the user's part failed to end would hang the test.
-        QTimer::singleShot(10000, [] { EndDialog(GetActiveWindow(), -2); });
-        return DialogBoxParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
-    }
-};
 
 TEST_F(ViewTest, DialogIsShownAsWidgetsAtTheTemplateLayout)
 {
@@ -186,18 +125,6 @@ TEST_F(ViewTest, ScreenshotOfTheSampleDialog)
     // The banner's light band, 40 rows into the bitmap inside its one-pixel border.
     EXPECT_EQ(shot.pixelColor(68 + 1 + 10, 24 + 1 + 40), QColor(0xE8, 0xE0, 0xC0));
     DestroyWindow(dialog);
-}
-
-// Fills the sample dialog's list with more lines than it shows: 22 of two digits, the first
-// eleven beginning with "1", the others with "2".
-HWND fillList(HWND dialog)
-{
-    HWND list = GetDlgItem(dialog, sampleListId);
-    for (int i = 0; i < 22; ++i) {
-        std::u16string line = (i < 11 ? u"1" : u"2") + std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    }
-    return list;
 }
 
 // Counts the times a widget is hidden.
