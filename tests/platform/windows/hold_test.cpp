@@ -80,7 +80,25 @@ struct Holder {
     bool endsWithFocus;
     // Whether the holder tells its dialog as the hold ends: a list whose drag changed its line.
     bool tellsItsDialog;
+    // Checks what the holder itself shows once its hold has ended: a button that is up, its check
+    // as it was; a list that scrolls no further.
+    std::function<void(HoldTest&, HWND control)> showsLetGo;
 };
+
+// A button whose hold ended is up and was not clicked.
+void buttonIsUp(HoldTest&, HWND button)
+{
+    EXPECT_FALSE(SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
+    EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+// A list whose hold ended scrolls no further while time passes.
+void listStaysPut(HoldTest& t, HWND list)
+{
+    LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    passTime(500, t.dialog);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), top);
+}
 
 struct Ending {
     const char* name;
@@ -96,22 +114,23 @@ TEST_F(HoldTest, WhateverEndsAHoldLeavesNoCaptureNoRepeatAndTheNextClickReachesI
              HWND check = t.item(sampleCursorCheckId);
              winsys::postMousePress(check, false, clientPointOnScreen(check, 2, 2));
          },
-         true, false},
+         true, false, buttonIsUp},
         {"a check box pushed by Space", sampleCursorCheckId,
          [](HoldTest& t) {
              SetFocus(t.item(sampleCursorCheckId));
              winsys::postKeyPress(t.dialog, {VK_SPACE, 0x39, false}, u" ");
          },
-         true, false},
+         true, false, buttonIsUp},
         {"the list's lower scroll arrow held", sampleListId,
-         [](HoldTest& t) { winsys::postMousePress(t.item(sampleListId), false, t.lowerArrow()); }, false, false},
+         [](HoldTest& t) { winsys::postMousePress(t.item(sampleListId), false, t.lowerArrow()); }, false, false,
+         listStaysPut},
         {"a drag below the list", sampleListId,
          [](HoldTest& t) {
              HWND list = t.item(sampleListId);
              winsys::postMousePress(list, false, clientPointOnScreen(list, 10, 4));
              winsys::postMouseMove(list, clientPointOnScreen(list, 10, 500));
          },
-         true, true},
+         true, true, listStaysPut},
     };
     const Ending endings[] = {
         {"the holder disabled", [](HoldTest&, const Holder&, HWND control) { EnableWindow(control, FALSE); }, false},
@@ -157,12 +176,8 @@ TEST_F(HoldTest, WhateverEndsAHoldLeavesNoCaptureNoRepeatAndTheNextClickReachesI
             ending.end(*this, holder, control);
             pump();
             EXPECT_EQ(GetCapture(), nullptr);
-            if (IsWindow(control)) {
-                EXPECT_FALSE(SendMessageA(control, BM_GETSTATE, 0, 0) & BST_PUSHED);
-                LRESULT top = SendMessageA(control, LB_GETTOPINDEX, 0, 0);
-                passTime(500, dialog);
-                EXPECT_EQ(SendMessageA(control, LB_GETTOPINDEX, 0, 0), top);
-            }
+            if (IsWindow(control))
+                holder.showsLetGo(*this, control);
             // No repeat is left to fall due.
             advanceClock(1000);
             MSG message;

@@ -45,7 +45,6 @@ void ScriptedDisplay::deliverHeldInput()
 
 void ScriptedDisplay::pollInput()
 {
-    ++polls;
     deliverHeldInput();
 }
 

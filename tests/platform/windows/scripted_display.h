@@ -3,7 +3,7 @@
 // A display for tests: each wait for input runs the next scripted step, which posts or sends
 // what a user would have caused. Input can also wait in the display, as the user's input waits
 // in the screen's until the program asks for it: it is posted at the next poll or wait. The
-// display records what was shown, the message boxes asked for, and the waits and polls.
+// display records what was shown, the message boxes asked for, and the waits.
 
 #include "platform/windows/display.h"
 
@@ -34,7 +34,6 @@ public:
     std::vector<std::string> boxes;
     // How long each wait was asked to last at most: none when no timer was set.
     std::vector<std::optional<winsys::Milliseconds>> waits;
-    int polls = 0;
 
 private:
     void deliverHeldInput();

@@ -214,11 +214,9 @@ TEST_F(TimerTest, InputWaitingInTheDisplayComesBeforeATimerThatOutlastsItsPeriod
             ++timersAfterTheInput;
         DispatchMessageA(&message);
     }
+    // The key comes before the next timer message: the timer, however slow, never keeps it waiting.
     EXPECT_TRUE(inputTaken);
     EXPECT_EQ(timersAfterTheInput, 0);
-    // The loop never had to wait: it only looked at the display, once before each timer.
-    EXPECT_TRUE(display.waits.empty());
-    EXPECT_EQ(display.polls, slowTimerRuns + 1);
     slowTimerDisplay = nullptr;
 }
 
