@@ -44,8 +44,8 @@ struct Ring {
 };
 
 // The first control that accepts, one step after another round the ring from the one at `from`,
-// which comes last; null when none does. The controls are a copy: what a control answers may
-// change the dialog's.
+// which comes last; null when none does. The controls are a copy of the dialog's, which a control
+// asked whether it accepts may change.
 template <typename Accepts>
 HWND walkRing(const std::vector<HWND>& controls, Ring ring, std::size_t from, bool backwards, Accepts accepts)
 {
