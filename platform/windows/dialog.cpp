@@ -3,6 +3,7 @@
 #include "platform/windows/dialog.h"
 
 #include "platform/win32/last_error.h"
+#include "platform/windows/default_button.h"
 #include "platform/windows/dialog_data.h"
 #include "platform/windows/dialog_template.h"
 #include "platform/windows/gdi.h"
@@ -179,15 +180,6 @@ INT_PTR runModal(HWND dialog, HWND owner)
     return result;
 }
 
-void setDefaultButton(HWND dialog, DialogData& data, WORD id)
-{
-    if (HWND previous = GetDlgItem(dialog, data.defaultId))
-        SendMessageA(previous, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-    data.defaultId = id;
-    if (HWND next = GetDlgItem(dialog, id))
-        SendMessageA(next, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-}
-
 } // namespace
 
 bool dialogProcedureAnswersDirectly(UINT message)
@@ -221,7 +213,8 @@ LRESULT defaultDialogProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case DM_GETDEFID:
         return data->defaultId ? MAKELPARAM(data->defaultId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
-        setDefaultButton(dialog, *data, static_cast<WORD>(wParam));
+        data->defaultId = static_cast<WORD>(wParam);
+        showDefaultButton(dialog);
         return TRUE;
     case WM_SETFOCUS:
         if (HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE))
@@ -326,23 +319,4 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LP
 {
     HWND control = GetDlgItem(dialog, id);
     return control ? SendMessageA(control, message, wParam, lParam) : 0;
-}
-
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
-{
-    Window* window = findWindow(dialog);
-    if (!window || window->children.empty())
-        return nullptr;
-    const std::vector<HWND>& children = window->children;
-    auto count = static_cast<std::ptrdiff_t>(children.size());
-    auto current = std::find(children.begin(), children.end(), control);
-    std::ptrdiff_t start = current == children.end() ? (previous ? 0 : count - 1) : current - children.begin();
-    for (std::ptrdiff_t step = 1; step <= count; ++step) {
-        std::ptrdiff_t index = ((start + (previous ? -step : step)) % count + count) % count;
-        Window* candidate = findWindow(children[static_cast<std::size_t>(index)]);
-        DWORD style = candidate->style;
-        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED))
-            return candidate->handle;
-    }
-    return nullptr;
 }

@@ -20,7 +20,14 @@ LONG GetDialogBaseUnits();
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+// The next (or previous) control with WS_TABSTOP that is visible and enabled, wrapping round the
+// dialog's controls in template order.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The next (or previous) control of a control's group that is visible and enabled, wrapping at
+// the group's ends; the control itself when there is no other. A group is the controls from one
+// with WS_GROUP (or the first control) up to the next with WS_GROUP, in template order. Without
+// a control the search starts from the dialog's last control forwards, from its first backwards.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
 // The class of dialogs that name none in their template.
 inline constexpr const char* dialogClassName = "#32770";

@@ -1,9 +1,11 @@
-// The dialog manager's keyboard: Tab moves between tab stops, Enter presses the default
-// button, Escape is Cancel, Alt with a character is a control's mnemonic; other input goes to
-// the control it is for.
+// The dialog manager's keyboard: Tab moves between tab stops, the direction keys within the
+// focused control's group, Enter presses the default button, Escape is Cancel, Alt with a
+// character is a control's mnemonic; other input goes to the control it is for.
 
 #include "platform/windows/dialog.h"
 
+#include "platform/windows/default_button.h"
+#include "platform/windows/dialog_navigation.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/message_trace.h"
 #include "platform/windows/text.h"
@@ -23,17 +25,9 @@ void pressButton(HWND dialog, int id)
 // Enter: a push button with the focus is pressed, else the dialog's default button, else OK.
 void pressDefault(HWND dialog)
 {
-    HWND focus = GetFocus();
-    bool focusIsPushButton = focus && winsys::isDescendant(dialog, focus) &&
-                             (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
-    if (focusIsPushButton) {
-        pressButton(dialog, GetDlgCtrlID(focus));
-        return;
-    }
-    LRESULT defaultId = SendMessageA(dialog, DM_GETDEFID, 0, 0);
-    pressButton(dialog, HIWORD(static_cast<std::uintptr_t>(defaultId)) == DC_HASDEFID
-                            ? LOWORD(static_cast<std::uintptr_t>(defaultId))
-                            : IDOK);
+    HWND focused = winsys::focusedPushButton(dialog);
+    WORD id = focused ? static_cast<WORD>(GetDlgCtrlID(focused)) : winsys::dialogDefaultId(dialog);
+    pressButton(dialog, id ? id : IDOK);
 }
 
 void moveFocus(HWND dialog, bool backwards)
@@ -41,6 +35,15 @@ void moveFocus(HWND dialog, bool backwards)
     HWND focus = GetFocus();
     HWND next = GetNextDlgTabItem(dialog, winsys::isDescendant(dialog, focus) ? focus : nullptr, backwards);
     if (next)
+        SetFocus(next);
+}
+
+// Up and Left go to the previous control of the focused control's group, Down and Right to the
+// next one.
+void moveFocusInGroup(HWND dialog, WPARAM key)
+{
+    bool backwards = key == VK_UP || key == VK_LEFT;
+    if (HWND next = winsys::nextGroupItemTakingFocus(dialog, GetFocus(), backwards))
         SetFocus(next);
 }
 
@@ -104,6 +107,14 @@ BOOL IsDialogMessageA(HWND dialog, MSG* message)
                 if (wants & DLGC_WANTTAB)
                     break;
                 moveFocus(dialog, GetKeyState(static_cast<int>(VK_SHIFT)) < 0);
+                return TRUE;
+            case VK_LEFT:
+            case VK_RIGHT:
+            case VK_UP:
+            case VK_DOWN:
+                if (wants & DLGC_WANTARROWS)
+                    break;
+                moveFocusInGroup(dialog, message->wParam);
                 return TRUE;
             case VK_RETURN:
                 pressDefault(dialog);

@@ -25,11 +25,18 @@ int copyText(std::basic_string_view<Char> text, Char* buffer, int size)
     return static_cast<int>(count);
 }
 
-// Letters a to z as A to Z, other characters as they are: how a typed character matches a
-// list line's first character or a control's mnemonic.
-constexpr char16_t foldCase(char16_t c)
+// The part of foldCase past ASCII, out of line.
+char16_t foldCaseBeyondAscii(char16_t c);
+
+// Unicode's simple case fold of a UTF-16 code unit: how a typed character matches a list line's
+// first character or a control's mnemonic, whatever the case of either. Mostly the small letter
+// ("Ö" and "ö" fold to "ö"); a surrogate, and a character without case, is itself. ASCII, the
+// common case, is folded here.
+inline char16_t foldCase(char16_t c)
 {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    return foldCaseBeyondAscii(c);
 }
 
 } // namespace winsys

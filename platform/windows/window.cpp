@@ -3,6 +3,7 @@
 #include "platform/windows/window.h"
 
 #include "platform/win32/last_error.h"
+#include "platform/windows/default_button.h"
 #include "platform/windows/handle_table.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/points.h"
@@ -615,6 +616,7 @@ HWND SetFocus(HWND handle)
     if (findWindow(handle)) {
         reg.active = GetAncestor(handle, GA_ROOT);
         SendMessageA(handle, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+        defaultButtonFollowsFocus(handle);
         notifyDisplay(handle, WindowChange::Focus);
     }
     return previous;

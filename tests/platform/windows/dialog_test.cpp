@@ -2,7 +2,7 @@
 #include "platform/windows/message_queue.h"
 #include "platform/windows/points.h"
 #include "platform/windows/window.h"
-#include "platform/windows/windows_test.h"
+#include "tests/platform/windows/dialog_fixture.h"
 #include "tests/platform/windows/sample_resources.h"
 #include "tests/platform/windows/scripted_display.h"
 
@@ -14,62 +14,6 @@
 using namespace windows_test;
 
 namespace {
-
-// What the dialog procedure saw, and what it does on WM_INITDIALOG.
-struct DialogLog {
-    std::vector<UINT> messages;
-    std::vector<std::pair<int, int>> commands; // (id, notification)
-    std::function<void(HWND)> onInit;
-    bool shownAtInit = true;
-    HWND focusAtInit = nullptr;
-};
-
-DialogLog* log = nullptr;
-
-INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
-{
-    log->messages.push_back(message);
-    switch (message) {
-    case WM_INITDIALOG:
-        log->shownAtInit = IsWindowVisible(dialog);
-        log->focusAtInit = reinterpret_cast<HWND>(wParam);
-        if (log->onInit)
-            log->onInit(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        log->commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
-            EndDialog(dialog, LOWORD(wParam));
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
-class DialogTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        windows_test::reset();
-        registerSampleResources();
-        log = &record;
-    }
-    void TearDown() override
-    {
-        log = nullptr;
-        windows_test::reset();
-    }
-
-    INT_PTR runModal() { return DialogBoxParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0); }
-    HWND openModeless() { return CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0); }
-
-    // During the modal run, the dialog is the active window.
-    static HWND dialog() { return GetActiveWindow(); }
-    static HWND item(int id) { return GetDlgItem(dialog(), id); }
-
-    DialogLog record;
-    ScriptedDisplay display;
-};
 
 RECT screenRect(HWND window)
 {
@@ -317,7 +261,7 @@ TEST_F(DialogTest, F1AsksTheDialogForHelp)
 
 TEST_F(DialogTest, MissingTemplateFails)
 {
-    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(999), nullptr, recordingProc, 0), -1);
+    EXPECT_EQ(runModal(999), -1);
     EXPECT_TRUE(record.messages.empty());
 }
 
