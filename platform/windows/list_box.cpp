@@ -230,12 +230,14 @@ void endTracking(HWND list, ListBoxData& data)
 
 bool isMovementKey(WPARAM key)
 {
-    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
+    return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_PRIOR || key == VK_NEXT ||
+           key == VK_HOME || key == VK_END;
 }
 
 // The line a movement key selects: without a selection, the first line or, for End, the last.
-// Page Down goes to the last whole line shown, or when the selection is there already, a page
-// further; Page Up likewise upwards.
+// In a list of one column Left and Right go a line up and down, as Up and Down do. Page Down
+// goes to the last whole line shown, or when the selection is there already, a page further;
+// Page Up likewise upwards.
 LRESULT lineForKey(HWND list, const ListBoxData& data, WPARAM key)
 {
     LRESULT last = count(data) - 1;
@@ -247,8 +249,10 @@ LRESULT lineForKey(HWND list, const ListBoxData& data, WPARAM key)
         return 0;
     switch (key) {
     case VK_UP:
+    case VK_LEFT:
         return std::max<LRESULT>(0, current - 1);
     case VK_DOWN:
+    case VK_RIGHT:
         return std::min(last, current + 1);
     case VK_PRIOR:
         return std::max<LRESULT>(0, current > data.top ? data.top : current - page);
