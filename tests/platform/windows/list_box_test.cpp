@@ -294,16 +294,14 @@ TEST_F(ListBoxTest, TheScrollBarShowsTheVisibleShareAndWhereItIs)
     place(21, 6);
     EXPECT_EQ(bar().xyThumbTop, 17 + 59 * 6 / 12);
 
-    // Lines that all fit leave the bar disabled, without a thumb.
+    // Lines that all fit hide the bar: this list has no LBS_DISABLENOSCROLL.
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < 4; ++i)
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(sizes[i]));
     shown = bar();
-    EXPECT_EQ(shown.rgstate[0], STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_TRUE(shown.rgstate[0] & STATE_SYSTEM_INVISIBLE);
     EXPECT_EQ(shown.xyThumbTop, shown.xyThumbBottom);
-    pressBar(5);
-    pump();
-    EXPECT_EQ(top(), 0);
+    EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
 }
 
 TEST_F(ListBoxTest, TheMouseOnTheScrollBarScrolls)
