@@ -30,6 +30,12 @@ constexpr UINT firstRepeatDelay = 250;
 constexpr UINT repeatInterval = 50;
 constexpr UINT_PTR repeatTimerId = 0xFFFE;
 
+// How far the pointer dragging the thumb reaches, in bar widths: well to either side of the bar,
+// or a little beyond its ends. Out of reach the thumb goes back to where the drag began, and a
+// drag let go there changes nothing; back in reach the thumb follows the pointer again.
+constexpr LONG reachBeside = 8 * scrollBarWidth;
+constexpr LONG reachBeyondEnds = 2 * scrollBarWidth;
+
 // Where the parts of a bar lie: the bar on the screen, the rest in pixels from its top.
 struct BarLayout {
     RECT bar{};
@@ -110,6 +116,25 @@ int positionForThumbAt(const BarLayout& layout, const ScrollBarState& state, int
     return state.min + static_cast<int>((offset * span + travel / 2) / travel);
 }
 
+bool inReach(const BarLayout& layout, POINT pointer)
+{
+    RECT reach{layout.bar.left - reachBeside, layout.bar.top - reachBeyondEnds, layout.bar.right + reachBeside,
+               layout.bar.bottom + reachBeyondEnds};
+    return PtInRect(&reach, pointer);
+}
+
+// The position the dragged thumb stands for: the one under the pointer in reach, the one the drag
+// began at out of it; unchanged once the bar has no thumb left to drag.
+int draggedPosition(HWND handle, const ScrollBarState& state)
+{
+    BarLayout layout = layoutOf(*findWindow(handle));
+    if (!layout.hasThumb())
+        return state.trackPos;
+    if (!inReach(layout, state.pointer))
+        return state.trackStart;
+    return positionForThumbAt(layout, state, state.pointer.y - layout.bar.top - state.grabOffset);
+}
+
 WORD requestFor(ScrollBarPart part)
 {
     switch (part) {
@@ -150,7 +175,7 @@ void press(HWND handle, ScrollBarState& state, LPARAM screenPoint)
     notifyDisplay(handle, WindowChange::State);
     if (state.held == ScrollBarPart::Thumb) {
         state.grabOffset = y - layout.thumbTop;
-        state.trackPos = state.pos;
+        state.trackPos = state.trackStart = state.pos;
         return;
     }
     sendScroll(handle, requestFor(state.held), 0);
@@ -171,17 +196,20 @@ void repeat(HWND handle, ScrollBarState& state)
         sendScroll(handle, requestFor(held), 0);
 }
 
+void notePointer(HWND handle, ScrollBarState& state, LPARAM clientPoint)
+{
+    state.pointer = pointOfParam(clientPoint);
+    ClientToScreen(handle, &state.pointer);
+}
+
 void drag(HWND handle, ScrollBarState& state, LPARAM clientPoint)
 {
     if (state.held == ScrollBarPart::None)
         return;
-    state.pointer = pointOfParam(clientPoint);
-    ClientToScreen(handle, &state.pointer);
+    notePointer(handle, state, clientPoint);
     if (state.held != ScrollBarPart::Thumb)
         return;
-    BarLayout layout = layoutOf(*findWindow(handle));
-    int y = state.pointer.y - layout.bar.top;
-    int position = positionForThumbAt(layout, state, y - state.grabOffset);
+    int position = draggedPosition(handle, state);
     if (position == state.trackPos)
         return;
     state.trackPos = position;
@@ -212,6 +240,16 @@ void release(HWND handle, ScrollBarState& state)
         sendScroll(handle, SB_THUMBPOSITION, position);
     if (IsWindow(handle))
         sendScroll(handle, SB_ENDSCROLL, 0);
+}
+
+// The mouse let go: a dragged thumb settles where the pointer leaves it, then the hold ends.
+void mouseUp(HWND handle, ScrollBarState& state, LPARAM clientPoint)
+{
+    if (state.held == ScrollBarPart::Thumb) {
+        notePointer(handle, state, clientPoint);
+        state.trackPos = draggedPosition(handle, state);
+    }
+    release(handle, state);
 }
 
 // Shows or hides the bar by setting or clearing WS_VSCROLL, as Windows does. A bar hidden while
@@ -265,7 +303,9 @@ void trackScrollBar(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         repeat(handle, state);
     else if (message == WM_MOUSEMOVE)
         drag(handle, state, lParam);
-    else if (message == WM_LBUTTONUP || message == WM_CAPTURECHANGED)
+    else if (message == WM_LBUTTONUP)
+        mouseUp(handle, state, lParam);
+    else if (message == WM_CAPTURECHANGED)
         release(handle, state);
 }
 

@@ -18,8 +18,9 @@ struct ScrollBarState {
     int pos = 0;
     // SetScrollInfo has given the bar its values: they are kept, and answered, while it is hidden.
     bool set = false;
-    // Where the thumb is while the mouse drags it.
+    // Where the thumb is while the mouse drags it, and where it was when the drag began.
     int trackPos = 0;
+    int trackStart = 0;
     // The part the mouse holds down; for the thumb, how far below its top it was taken.
     ScrollBarPart held = ScrollBarPart::None;
     int grabOffset = 0;

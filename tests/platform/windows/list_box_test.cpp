@@ -343,18 +343,27 @@ TEST_F(ListBoxTest, DraggingTheThumbScrollsAsItGoes)
     pump();
     EXPECT_EQ(top(), 5);
     EXPECT_EQ(bar().xyThumbTop, 17 + 59 * 5 / 12);
-    // Far past the end of the track, and out of the bar: the last page.
+    // Past the end of the bar, still within the pointer's reach (two bar widths): the last page.
+    moveTo(142 + 30);
+    pump();
+    EXPECT_EQ(top(), lastTop);
+    // Far past it the thumb, and the list with it, go back to where the drag began.
     moveTo(400);
     pump();
-    EXPECT_EQ(top(), lastTop);
+    EXPECT_EQ(top(), 0);
+    EXPECT_EQ(bar().xyThumbTop, 17);
+    // Back in reach they follow the pointer again; let go far off, they stay where they began.
+    moveTo(17 + 10 + 25);
+    pump();
+    EXPECT_EQ(top(), 5);
     moveTo(400, WM_LBUTTONUP);
     pump();
-    EXPECT_EQ(top(), lastTop);
+    EXPECT_EQ(top(), 0);
     EXPECT_EQ(bar().rgstate[3], 0u);
     // Moves after the release drag nothing.
-    moveTo(17);
+    moveTo(17 + 10 + 25);
     pump();
-    EXPECT_EQ(top(), lastTop);
+    EXPECT_EQ(top(), 0);
     EXPECT_EQ(selection(), 21);
 }
 

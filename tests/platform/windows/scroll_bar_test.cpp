@@ -1,6 +1,6 @@
 // A window's scroll bar held down by the mouse, by a clock the tests move: the requests it sends
-// while an arrow or the track is held, where the pointer is, and when it lets go; the bar shown
-// and hidden as its range asks.
+// while an arrow or the track is held, where the pointer is, and when it lets go; the thumb
+// dragged in and out of the pointer's reach; the bar shown and hidden as its range asks.
 
 #include "platform/windows/display.h"
 #include "platform/windows/message_queue.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using windows_test::advanceClock;
@@ -22,6 +23,8 @@ using windows_test::runQueued;
 namespace {
 
 std::vector<WORD> requests;
+// SB_THUMBTRACK and SB_THUMBPOSITION with the position each reports.
+std::vector<std::pair<WORD, int>> thumbReports;
 // The client widths WM_SIZE reports.
 std::vector<int> clientWidths;
 
@@ -33,6 +36,8 @@ LRESULT scrolledProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (message != WM_VSCROLL)
         return DefWindowProcA(window, message, wParam, lParam);
     requests.push_back(LOWORD(wParam));
+    if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION)
+        thumbReports.emplace_back(LOWORD(wParam), HIWORD(wParam));
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
     GetScrollInfo(window, SB_VERT, &info);
     switch (LOWORD(wParam)) {
@@ -67,6 +72,7 @@ protected:
     {
         windows_test::reset();
         requests.clear();
+        thumbReports.clear();
         clientWidths.clear();
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = scrolledProc;
@@ -249,6 +255,80 @@ TEST_F(ScrollBarTest, ACaptureTakenAwayLetsGo)
     EXPECT_EQ(bar().rgstate[5], 0u);
 }
 
+TEST_F(ScrollBarTest, OutOfThePointersReachTheThumbGoesBackToWhereTheDragBegan)
+{
+    // Taken at position 30: the thumb's top at 17 + 30 * 150 / 90 = 67, held 8 pixels below it.
+    // The bar is 17 pixels wide and 200 long; the reach is 8 widths (136 pixels) to either side
+    // and 2 widths (34 pixels) beyond either end.
+    constexpr int start = 30;
+    constexpr int grab = 67 + 8;
+    constexpr WORD track = SB_THUMBTRACK;
+    constexpr WORD let = SB_THUMBPOSITION;
+    const struct {
+        const char* name;
+        // Points from the bar's top-left corner.
+        std::vector<POINT> moves;
+        POINT release;
+        std::vector<std::pair<WORD, int>> reports;
+        int thumbTopBeforeRelease;
+    } cases[] = {
+        {"let go in reach", {{5, grab + 75}}, {5, grab + 75}, {{track, 75}, {let, 75}}, 142},
+        {"to either side at the edge of the reach",
+         {{5, grab + 75}, {-136, grab + 75}, {17 + 135, grab + 75}},
+         {17 + 135, grab + 75},
+         {{track, 75}, {let, 75}},
+         142},
+        {"out of reach to the left, let go there",
+         {{5, grab + 75}, {-137, grab + 75}},
+         {-137, grab + 75},
+         {{track, 75}, {track, start}, {let, start}},
+         67},
+        {"out of reach to the right, let go there",
+         {{5, grab + 75}, {17 + 136, grab + 75}},
+         {17 + 136, grab + 75},
+         {{track, 75}, {track, start}, {let, start}},
+         67},
+        {"beyond the lower end, in reach", {{5, 200 + 33}}, {5, 200 + 33}, {{track, lastPosition}, {let, lastPosition}},
+         167},
+        {"beyond the lower end, out of reach",
+         {{5, 200 + 33}, {5, 200 + 34}},
+         {5, 200 + 34},
+         {{track, lastPosition}, {track, start}, {let, start}},
+         67},
+        {"beyond the upper end, out of reach",
+         {{5, -34}, {5, -35}},
+         {5, -35},
+         {{track, 0}, {track, start}, {let, start}},
+         67},
+        {"out and back in",
+         {{5, grab + 75}, {-137, grab + 75}, {5, grab - 30}},
+         {5, grab - 30},
+         {{track, 75}, {track, start}, {track, 12}, {let, 12}},
+         37},
+        {"let go out of reach straight from in reach", {{5, grab + 75}}, {-137, grab + 75}, {{track, 75}, {let, start}},
+         142},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setScrollInfo(SIF_POS, 0, 0, start);
+        requests.clear();
+        thumbReports.clear();
+        auto fromBar = [this](POINT point) {
+            RECT onScreen = bar().rcScrollBar;
+            return POINT{onScreen.left + point.x, onScreen.top + point.y};
+        };
+        press(fromBar({5, grab}));
+        ASSERT_EQ(bar().rgstate[3], STATE_SYSTEM_PRESSED);
+        for (POINT move : c.moves)
+            moveTo(fromBar(move));
+        EXPECT_EQ(bar().xyThumbTop, c.thumbTopBeforeRelease);
+        release(fromBar(c.release));
+        EXPECT_EQ(thumbReports, c.reports);
+        EXPECT_EQ(requests.back(), SB_ENDSCROLL);
+        EXPECT_EQ(position(), c.reports.back().second);
+    }
+}
+
 TEST_F(ScrollBarTest, SetScrollInfoHidesTheBarWhenTheRangeFitsUnlessAskedToDisableIt)
 {
     constexpr UINT all = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -315,7 +395,7 @@ TEST_F(ScrollBarTest, ABarHiddenWhileItsThumbIsHeldLetsGo)
     EXPECT_EQ(bar().rgstate[3], 0u);
     moveTo(onBar(150));
     EXPECT_EQ(position(), 0);
-    EXPECT_TRUE(std::find(requests.begin(), requests.end(), SB_THUMBTRACK) == requests.end());
+    EXPECT_TRUE(thumbReports.empty());
 }
 
 TEST_F(ScrollBarTest, AWindowWithoutABarHasNoneToReportUntilARangeIsSet)
