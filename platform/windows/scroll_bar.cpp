@@ -82,8 +82,8 @@ BarLayout layoutOf(const Window& window)
     thumb = std::max(thumb, minimumThumb);
     if (thumb >= layout.track())
         return layout;
-    int shown = state.held == ScrollBarPart::Thumb ? state.trackPos : state.pos;
-    layout.thumbTop = layout.arrow + static_cast<int>(std::int64_t{layout.track() - thumb} * (shown - state.min) /
+    int position = state.held == ScrollBarPart::Thumb ? state.trackPos : state.pos;
+    layout.thumbTop = layout.arrow + static_cast<int>(std::int64_t{layout.track() - thumb} * (position - state.min) /
                                                       (lastPosition(state) - state.min));
     layout.thumbBottom = layout.thumbTop + thumb;
     return layout;
@@ -254,15 +254,16 @@ void mouseUp(HWND handle, ScrollBarState& state, LPARAM clientPoint)
 
 // Shows or hides the bar by setting or clearing WS_VSCROLL, as Windows does. A bar hidden while
 // the mouse holds it lets go without a request: there is nothing left to scroll. The window hears
-// of a client area that changed size by WM_SIZE; the nested SetScrollInfo of a window that sets
-// its bar again on WM_SIZE gives the same range and page, so the bar stays as it now is.
+// of a client area that changed size by WM_SIZE, and only then: a window that sets its bar again
+// on WM_SIZE, as the list box does, gives the same range and page, which leave the bar as it is,
+// so no further WM_SIZE comes.
 void showBar(Window& window, bool show)
 {
     if (show == ((window.style & WS_VSCROLL) != 0))
         return;
     HWND handle = window.handle;
     RECT before = clientRect(window);
-    window.style ^= WS_VSCROLL;
+    window.style = show ? window.style | WS_VSCROLL : window.style & ~WS_VSCROLL;
     RECT after = clientRect(window);
     if (!show)
         letGo(handle, window.verticalBar);
