@@ -263,7 +263,7 @@ TEST_F(ScrollBarTest, OutOfThePointersReachTheThumbGoesBackToWhereTheDragBegan)
     constexpr int start = 30;
     constexpr int grab = 67 + 8;
     constexpr WORD track = SB_THUMBTRACK;
-    constexpr WORD let = SB_THUMBPOSITION;
+    constexpr WORD settled = SB_THUMBPOSITION;
     const struct {
         const char* name;
         // Points from the bar's top-left corner.
@@ -272,40 +272,40 @@ TEST_F(ScrollBarTest, OutOfThePointersReachTheThumbGoesBackToWhereTheDragBegan)
         std::vector<std::pair<WORD, int>> reports;
         int thumbTopBeforeRelease;
     } cases[] = {
-        {"let go in reach", {{5, grab + 75}}, {5, grab + 75}, {{track, 75}, {let, 75}}, 142},
+        {"let go in reach", {{5, grab + 75}}, {5, grab + 75}, {{track, 75}, {settled, 75}}, 142},
         {"to either side at the edge of the reach",
          {{5, grab + 75}, {-136, grab + 75}, {17 + 135, grab + 75}},
          {17 + 135, grab + 75},
-         {{track, 75}, {let, 75}},
+         {{track, 75}, {settled, 75}},
          142},
         {"out of reach to the left, let go there",
          {{5, grab + 75}, {-137, grab + 75}},
          {-137, grab + 75},
-         {{track, 75}, {track, start}, {let, start}},
+         {{track, 75}, {track, start}, {settled, start}},
          67},
         {"out of reach to the right, let go there",
          {{5, grab + 75}, {17 + 136, grab + 75}},
          {17 + 136, grab + 75},
-         {{track, 75}, {track, start}, {let, start}},
+         {{track, 75}, {track, start}, {settled, start}},
          67},
-        {"beyond the lower end, in reach", {{5, 200 + 33}}, {5, 200 + 33}, {{track, lastPosition}, {let, lastPosition}},
+        {"beyond the lower end, in reach", {{5, 200 + 33}}, {5, 200 + 33}, {{track, lastPosition}, {settled, lastPosition}},
          167},
         {"beyond the lower end, out of reach",
          {{5, 200 + 33}, {5, 200 + 34}},
          {5, 200 + 34},
-         {{track, lastPosition}, {track, start}, {let, start}},
+         {{track, lastPosition}, {track, start}, {settled, start}},
          67},
         {"beyond the upper end, out of reach",
          {{5, -34}, {5, -35}},
          {5, -35},
-         {{track, 0}, {track, start}, {let, start}},
+         {{track, 0}, {track, start}, {settled, start}},
          67},
         {"out and back in",
          {{5, grab + 75}, {-137, grab + 75}, {5, grab - 30}},
          {5, grab - 30},
-         {{track, 75}, {track, start}, {track, 12}, {let, 12}},
+         {{track, 75}, {track, start}, {track, 12}, {settled, 12}},
          37},
-        {"let go out of reach straight from in reach", {{5, grab + 75}}, {-137, grab + 75}, {{track, 75}, {let, start}},
+        {"let go out of reach straight from in reach", {{5, grab + 75}}, {-137, grab + 75}, {{track, 75}, {settled, start}},
          142},
     };
     for (const auto& c : cases) {
