@@ -84,7 +84,7 @@ void paintVerticalScrollBar(QPainter& painter, const QWidget& widget, HWND windo
 {
     SCROLLBARINFO info{};
     info.cbSize = sizeof info;
-    if (!GetScrollBarInfo(window, OBJID_VSCROLL, &info))
+    if (!GetScrollBarInfo(window, OBJID_VSCROLL, &info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE))
         return;
     QRect bar = screenRectInWindow(window, info.rcScrollBar);
     painter.fillRect(bar, widget.palette().color(QPalette::Midlight));

@@ -1,7 +1,8 @@
 // The "LISTBOX" class: a single-selection list of text lines that scrolls. The top index is
 // the first line shown; the caret is the line with the focus, which follows the selection.
-// The scroll bar (WS_VSCROLL) mirrors the top index: its range is the lines, its page the
-// lines that fit whole.
+// A list made with a scroll bar (WS_VSCROLL) has it mirror the top index: its range is the
+// lines, its page the lines that fit whole. While every line fits the bar is hidden and the lines
+// take its width, or with LBS_DISABLENOSCROLL it stays, disabled.
 
 #include "platform/windows/controls.h"
 
@@ -34,6 +35,8 @@ struct ListBoxData : WindowData {
     LRESULT caret = 0;
     LRESULT top = 0;
     LONG itemHeight = 16;
+    // Made with WS_VSCROLL: the style alone does not say, since it comes and goes with the bar.
+    bool hasScrollBar = false;
     // Wheel turns of less than a line, kept for the next turn.
     int wheelRemainder = 0;
     // While a press on the list holds the mouse: the selection before it, and where the
@@ -71,11 +74,13 @@ LRESULT lastTop(HWND list, const ListBoxData& data)
 
 void updateScrollBar(HWND list, const ListBoxData& data)
 {
-    if (!hasStyle(list, WS_VSCROLL))
+    if (!data.hasScrollBar)
         return;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (hasStyle(list, LBS_DISABLENOSCROLL))
+        info.fMask |= SIF_DISABLENOSCROLL;
     info.nMax = static_cast<int>(std::max<LRESULT>(0, count(data) - 1));
     info.nPage = static_cast<UINT>(visibleRows(list, data));
     info.nPos = static_cast<int>(data.top);
@@ -88,6 +93,15 @@ void setTop(HWND list, ListBoxData& data, LRESULT top)
     if (top == data.top)
         return;
     data.top = top;
+    updateScrollBar(list, data);
+    notifyDisplay(list, WindowChange::State);
+}
+
+// After the lines or the list's height changed: the top index within the lines, where it shows as
+// many as fit, the bar following, and the display told.
+void settle(HWND list, ListBoxData& data)
+{
+    data.top = std::clamp<LRESULT>(data.top, 0, lastTop(list, data));
     updateScrollBar(list, data);
     notifyDisplay(list, WindowChange::State);
 }
@@ -126,8 +140,7 @@ LRESULT addString(HWND list, ListBoxData& data, const char16_t* text)
     data.items.insert(at, std::move(line));
     if (data.selection >= index)
         ++data.selection;
-    updateScrollBar(list, data);
-    notifyDisplay(list, WindowChange::State);
+    settle(list, data);
     return index;
 }
 
@@ -230,12 +243,14 @@ void endTracking(HWND list, ListBoxData& data)
 
 bool isMovementKey(WPARAM key)
 {
-    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
+    return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_PRIOR || key == VK_NEXT ||
+           key == VK_HOME || key == VK_END;
 }
 
 // The line a movement key selects: without a selection, the first line or, for End, the last.
-// Page Down goes to the last whole line shown, or when the selection is there already, a page
-// further; Page Up likewise upwards.
+// In a list of one column Left and Right go a line up and down, as Up and Down do. Page Down
+// goes to the last whole line shown, or when the selection is there already, a page further;
+// Page Up likewise upwards.
 LRESULT lineForKey(HWND list, const ListBoxData& data, WPARAM key)
 {
     LRESULT last = count(data) - 1;
@@ -247,8 +262,10 @@ LRESULT lineForKey(HWND list, const ListBoxData& data, WPARAM key)
         return 0;
     switch (key) {
     case VK_UP:
+    case VK_LEFT:
         return std::max<LRESULT>(0, current - 1);
     case VK_DOWN:
+    case VK_RIGHT:
         return std::min(last, current + 1);
     case VK_PRIOR:
         return std::max<LRESULT>(0, current > data.top ? data.top : current - page);
@@ -329,6 +346,7 @@ LRESULT listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_CREATE) {
         auto data = std::make_unique<ListBoxData>();
         data->itemHeight = dialogBaseUnits(GetParent(list)).y;
+        data->hasScrollBar = hasStyle(list, WS_VSCROLL);
         findWindow(list)->data = std::move(data);
         updateScrollBar(list, *windowData<ListBoxData>(list));
         return 0;
@@ -346,8 +364,7 @@ LRESULT listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
         data->selection = LB_ERR;
         data->caret = 0;
         data->top = 0;
-        updateScrollBar(list, *data);
-        notifyDisplay(list, WindowChange::State);
+        settle(list, *data);
         return 0;
     case LB_SETCURSEL:
         // -1 clears the selection; the answer is LB_ERR then too, as for a line that is not there.
@@ -411,6 +428,9 @@ LRESULT listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_VSCROLL:
         scroll(list, *data, wParam);
+        return 0;
+    case WM_SIZE:
+        settle(list, *data);
         return 0;
     case WM_MOUSEWHEEL:
         turnWheel(list, *data, GET_WHEEL_DELTA_WPARAM(wParam));

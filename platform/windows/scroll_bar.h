@@ -1,7 +1,8 @@
 #pragma once
 
-// The vertical scroll bar of a window with WS_VSCROLL: its range, page and position, the
-// requests it sends as WM_VSCROLL, and where its parts lie for a display to paint them.
+// The vertical scroll bar of a window: its range, page and position, the requests it sends as
+// WM_VSCROLL, and where its parts lie for a display to paint them. It is shown while the window's
+// style has WS_VSCROLL.
 
 #include "platform/windows/user_types.h"
 
@@ -57,7 +58,13 @@ struct SCROLLBARINFO {
     DWORD rgstate[6];
 };
 
-// Returns the position the bar then has.
+// Returns the position the bar then has. A call that gives the range or the page, or has
+// SIF_DISABLENOSCROLL, shows or hides the bar: hidden when the range fits in a page, unless
+// SIF_DISABLENOSCROLL leaves it shown and disabled. The window's client area changes with it, and
+// the window gets WM_SIZE.
 int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw);
+// Answers for a bar that is shown or that SetScrollInfo has set, hidden since or not.
 BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info);
+// Answers for any window. A hidden bar is an empty strip at the client area's right edge, without
+// arrows or thumb, every entry of rgstate STATE_SYSTEM_INVISIBLE.
 BOOL GetScrollBarInfo(HWND window, LONG object, SCROLLBARINFO* info);

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the window system keeps of a window's vertical scroll bar, and the default processing
-// that turns the mouse on the bar into WM_VSCROLL requests.
+// that turns the mouse on the bar into WM_VSCROLL requests. The bar is shown while the window's
+// style has WS_VSCROLL; SetScrollInfo sets and clears that style as the range asks.
 
 #include "platform/windows/user_types.h"
 
@@ -15,8 +16,11 @@ struct ScrollBarState {
     int max = 0;
     UINT page = 0;
     int pos = 0;
-    // Where the thumb is while the mouse drags it.
+    // SetScrollInfo has given the bar its values: they are kept, and answered, while it is hidden.
+    bool set = false;
+    // Where the thumb is while the mouse drags it, and where it was when the drag began.
     int trackPos = 0;
+    int trackStart = 0;
     // The part the mouse holds down; for the thumb, how far below its top it was taken.
     ScrollBarPart held = ScrollBarPart::None;
     int grabOffset = 0;

@@ -49,6 +49,8 @@ inline constexpr DWORD SS_REALSIZEIMAGE = 0x0800;
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
 inline constexpr DWORD LBS_SORT = 0x0002;
 inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+// The scroll bar stays, disabled, while every line fits (without it, it is hidden then).
+inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
 
 // Class styles
 inline constexpr UINT CS_DBLCLKS = 0x0008;

@@ -475,6 +475,9 @@ TEST_F(InputTest, TheMouseGoesToTheWindowThatCapturedIt)
 {
     HWND list = item(sampleListId);
     HWND check = item(sampleCursorCheckId);
+    // More lines than the list shows: it has its scroll bar.
+    for (int line = 0; line < 12; ++line)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"1024 x 768"));
     SetCapture(list);
     // A press over the check box goes to the list, in the list's client coordinates.
     POINT point = onScreen(check, 3, 4);

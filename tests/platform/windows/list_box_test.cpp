@@ -152,7 +152,7 @@ TEST_F(ListBoxTest, KeysThatChangeNothingNotifyNobody)
         WPARAM key;
     } cases[] = {{0, WM_KEYDOWN, VK_UP},    {21, WM_KEYDOWN, VK_END},   {21, WM_KEYDOWN, VK_NEXT},
                  {3, WM_CHAR, u'x'},        {-1, WM_KEYDOWN, VK_SPACE}, {-1, WM_KEYDOWN, VK_SHIFT},
-                 {-1, WM_KEYDOWN, VK_LEFT}};
+                 {-1, WM_KEYDOWN, VK_INSERT}};
     for (const auto& c : cases) {
         place(c.selection, 0);
         notifications.clear();
@@ -160,6 +160,51 @@ TEST_F(ListBoxTest, KeysThatChangeNothingNotifyNobody)
         pump();
         EXPECT_EQ(selection(), c.selection);
         EXPECT_TRUE(notifications.empty()) << c.key;
+    }
+}
+
+TEST_F(ListBoxTest, RightAndLeftMoveAsDownAndUpInAListOfOneColumn)
+{
+    const struct {
+        const char* name;
+        LRESULT selection;
+        LRESULT top;
+        WPARAM key;
+        // Down for Right, Up for Left.
+        WPARAM twin;
+        LRESULT expectedSelection;
+        LRESULT expectedTop;
+        bool notified;
+    } cases[] = {
+        {"Right from the first line", 0, 0, VK_RIGHT, VK_DOWN, 1, 0, true},
+        {"Right from a middle line", 10, 5, VK_RIGHT, VK_DOWN, 11, 5, true},
+        {"Right from the bottom line shown", 9, 0, VK_RIGHT, VK_DOWN, 10, 1, true},
+        {"Right from the last line", 21, lastTop, VK_RIGHT, VK_DOWN, 21, lastTop, false},
+        {"Right without a selection", -1, 4, VK_RIGHT, VK_DOWN, 0, 0, true},
+        {"Left from the first line", 0, 0, VK_LEFT, VK_UP, 0, 0, false},
+        {"Left from a middle line", 10, 5, VK_LEFT, VK_UP, 9, 5, true},
+        {"Left from the top line shown", 7, 7, VK_LEFT, VK_UP, 6, 6, true},
+        {"Left from the last line", 21, lastTop, VK_LEFT, VK_UP, 20, lastTop, true},
+    };
+    struct Outcome {
+        LRESULT selection, top;
+        std::vector<WORD> notifications;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto outcomeOf = [&](LRESULT selection, LRESULT top, WPARAM key) {
+        place(selection, top);
+        notifications.clear();
+        PostMessageA(list, WM_KEYDOWN, key, 0);
+        pump();
+        return Outcome{this->selection(), this->top(), notifications};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome = outcomeOf(c.selection, c.top, c.key);
+        EXPECT_EQ(outcome.selection, c.expectedSelection);
+        EXPECT_EQ(outcome.top, c.expectedTop);
+        EXPECT_EQ(outcome.notifications, c.notified ? std::vector<WORD>{LBN_SELCHANGE} : std::vector<WORD>{});
+        EXPECT_TRUE(outcome == outcomeOf(c.selection, c.top, c.twin));
     }
 }
 
@@ -249,16 +294,14 @@ TEST_F(ListBoxTest, TheScrollBarShowsTheVisibleShareAndWhereItIs)
     place(21, 6);
     EXPECT_EQ(bar().xyThumbTop, 17 + 59 * 6 / 12);
 
-    // Lines that all fit leave the bar disabled, without a thumb.
+    // Lines that all fit hide the bar: this list has no LBS_DISABLENOSCROLL.
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     for (int i = 0; i < 4; ++i)
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(sizes[i]));
     shown = bar();
-    EXPECT_EQ(shown.rgstate[0], STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_TRUE(shown.rgstate[0] & STATE_SYSTEM_INVISIBLE);
     EXPECT_EQ(shown.xyThumbTop, shown.xyThumbBottom);
-    pressBar(5);
-    pump();
-    EXPECT_EQ(top(), 0);
+    EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
 }
 
 TEST_F(ListBoxTest, TheMouseOnTheScrollBarScrolls)
@@ -300,18 +343,27 @@ TEST_F(ListBoxTest, DraggingTheThumbScrollsAsItGoes)
     pump();
     EXPECT_EQ(top(), 5);
     EXPECT_EQ(bar().xyThumbTop, 17 + 59 * 5 / 12);
-    // Far past the end of the track, and out of the bar: the last page.
+    // Past the end of the bar, still within the pointer's reach (two bar widths): the last page.
+    moveTo(142 + 30);
+    pump();
+    EXPECT_EQ(top(), lastTop);
+    // Far past it the thumb, and the list with it, go back to where the drag began.
     moveTo(400);
     pump();
-    EXPECT_EQ(top(), lastTop);
+    EXPECT_EQ(top(), 0);
+    EXPECT_EQ(bar().xyThumbTop, 17);
+    // Back in reach they follow the pointer again; let go far off, they stay where they began.
+    moveTo(17 + 10 + 25);
+    pump();
+    EXPECT_EQ(top(), 5);
     moveTo(400, WM_LBUTTONUP);
     pump();
-    EXPECT_EQ(top(), lastTop);
+    EXPECT_EQ(top(), 0);
     EXPECT_EQ(bar().rgstate[3], 0u);
     // Moves after the release drag nothing.
-    moveTo(17);
+    moveTo(17 + 10 + 25);
     pump();
-    EXPECT_EQ(top(), lastTop);
+    EXPECT_EQ(top(), 0);
     EXPECT_EQ(selection(), 21);
 }
 

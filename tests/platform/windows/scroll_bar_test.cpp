@@ -1,8 +1,10 @@
 // A window's scroll bar held down by the mouse, by a clock the tests move: the requests it sends
-// while an arrow or the track is held, where the pointer is, and when it lets go.
+// while an arrow or the track is held, where the pointer is, and when it lets go; the thumb
+// dragged in and out of the pointer's reach; the bar shown and hidden as its range asks.
 
 #include "platform/windows/display.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/points.h"
 #include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using windows_test::advanceClock;
@@ -20,13 +23,21 @@ using windows_test::runQueued;
 namespace {
 
 std::vector<WORD> requests;
+// SB_THUMBTRACK and SB_THUMBPOSITION with the position each reports.
+std::vector<std::pair<WORD, int>> thumbReports;
+// The client widths WM_SIZE reports.
+std::vector<int> clientWidths;
 
 // A window of 100 lines that shows 10 and scrolls as its bar asks.
 LRESULT scrolledProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_SIZE)
+        clientWidths.push_back(LOWORD(lParam));
     if (message != WM_VSCROLL)
         return DefWindowProcA(window, message, wParam, lParam);
     requests.push_back(LOWORD(wParam));
+    if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION)
+        thumbReports.emplace_back(LOWORD(wParam), HIWORD(wParam));
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
     GetScrollInfo(window, SB_VERT, &info);
     switch (LOWORD(wParam)) {
@@ -61,6 +72,8 @@ protected:
     {
         windows_test::reset();
         requests.clear();
+        thumbReports.clear();
+        clientWidths.clear();
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = scrolledProc;
         windowClass.lpszClassName = "Scrolled";
@@ -74,6 +87,11 @@ protected:
     }
     void TearDown() override { windows_test::reset(); }
 
+    void setScrollInfo(UINT mask, int max, UINT page, int pos) const
+    {
+        SCROLLINFO info{sizeof(SCROLLINFO), mask, 0, max, page, pos, 0};
+        SetScrollInfo(window, SB_VERT, &info, TRUE);
+    }
     int position() const
     {
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
@@ -235,6 +253,166 @@ TEST_F(ScrollBarTest, ACaptureTakenAwayLetsGo)
     passTime(500);
     EXPECT_EQ(position(), stopped);
     EXPECT_EQ(bar().rgstate[5], 0u);
+}
+
+TEST_F(ScrollBarTest, OutOfThePointersReachTheThumbGoesBackToWhereTheDragBegan)
+{
+    // Taken at position 30: the thumb's top at 17 + 30 * 150 / 90 = 67, held 8 pixels below it.
+    // The bar is 17 pixels wide and 200 long; the reach is 8 widths (136 pixels) to either side
+    // and 2 widths (34 pixels) beyond either end.
+    constexpr int start = 30;
+    constexpr int grab = 67 + 8;
+    constexpr WORD track = SB_THUMBTRACK;
+    constexpr WORD settled = SB_THUMBPOSITION;
+    const struct {
+        const char* name;
+        // Points from the bar's top-left corner.
+        std::vector<POINT> moves;
+        POINT release;
+        std::vector<std::pair<WORD, int>> reports;
+        int thumbTopBeforeRelease;
+    } cases[] = {
+        {"let go in reach", {{5, grab + 75}}, {5, grab + 75}, {{track, 75}, {settled, 75}}, 142},
+        {"to either side at the edge of the reach",
+         {{5, grab + 75}, {-136, grab + 75}, {17 + 135, grab + 75}},
+         {17 + 135, grab + 75},
+         {{track, 75}, {settled, 75}},
+         142},
+        {"out of reach to the left, let go there",
+         {{5, grab + 75}, {-137, grab + 75}},
+         {-137, grab + 75},
+         {{track, 75}, {track, start}, {settled, start}},
+         67},
+        {"out of reach to the right, let go there",
+         {{5, grab + 75}, {17 + 136, grab + 75}},
+         {17 + 136, grab + 75},
+         {{track, 75}, {track, start}, {settled, start}},
+         67},
+        {"beyond the lower end, in reach", {{5, 200 + 33}}, {5, 200 + 33}, {{track, lastPosition}, {settled, lastPosition}},
+         167},
+        {"beyond the lower end, out of reach",
+         {{5, 200 + 33}, {5, 200 + 34}},
+         {5, 200 + 34},
+         {{track, lastPosition}, {track, start}, {settled, start}},
+         67},
+        {"beyond the upper end, out of reach",
+         {{5, -34}, {5, -35}},
+         {5, -35},
+         {{track, 0}, {track, start}, {settled, start}},
+         67},
+        {"out and back in",
+         {{5, grab + 75}, {-137, grab + 75}, {5, grab - 30}},
+         {5, grab - 30},
+         {{track, 75}, {track, start}, {track, 12}, {settled, 12}},
+         37},
+        {"let go out of reach straight from in reach", {{5, grab + 75}}, {-137, grab + 75}, {{track, 75}, {settled, start}},
+         142},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setScrollInfo(SIF_POS, 0, 0, start);
+        requests.clear();
+        thumbReports.clear();
+        auto fromBar = [this](POINT point) {
+            RECT onScreen = bar().rcScrollBar;
+            return POINT{onScreen.left + point.x, onScreen.top + point.y};
+        };
+        press(fromBar({5, grab}));
+        ASSERT_EQ(bar().rgstate[3], STATE_SYSTEM_PRESSED);
+        for (POINT move : c.moves)
+            moveTo(fromBar(move));
+        EXPECT_EQ(bar().xyThumbTop, c.thumbTopBeforeRelease);
+        release(fromBar(c.release));
+        EXPECT_EQ(thumbReports, c.reports);
+        EXPECT_EQ(requests.back(), SB_ENDSCROLL);
+        EXPECT_EQ(position(), c.reports.back().second);
+    }
+}
+
+TEST_F(ScrollBarTest, SetScrollInfoHidesTheBarWhenTheRangeFitsUnlessAskedToDisableIt)
+{
+    constexpr UINT all = SIF_RANGE | SIF_PAGE | SIF_POS;
+    constexpr DWORD hidden = STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE;
+    const struct {
+        const char* name;
+        UINT mask;
+        int max;
+        UINT page;
+        bool shown;
+        DWORD barState;
+        // What WM_SIZE reported, when the client area changed.
+        std::vector<int> sized;
+    } steps[] = {
+        {"a range that fits in a page", all, 9, 10, false, hidden, {217}},
+        {"still fits", all, 5, 10, false, hidden, {}},
+        {"no longer fits", all, 10, 10, true, 0, {200}},
+        {"fits, the bar asked to stay", all | SIF_DISABLENOSCROLL, 9, 10, true, STATE_SYSTEM_UNAVAILABLE, {}},
+        {"the position alone leaves it as it is", SIF_POS, 9, 10, true, STATE_SYSTEM_UNAVAILABLE, {}},
+        {"fits, the bar not asked to stay", SIF_PAGE, 9, 10, false, hidden, {217}},
+        {"the page alone makes it scroll again", SIF_PAGE, 9, 5, true, 0, {200}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        clientWidths.clear();
+        setScrollInfo(step.mask, step.max, step.page, 0);
+        EXPECT_EQ((GetWindowLongA(window, GWL_STYLE) & WS_VSCROLL) != 0, step.shown);
+        EXPECT_EQ(clientWidths, step.sized);
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, step.shown ? 200 : 217);
+        SCROLLBARINFO shown = bar();
+        EXPECT_EQ(shown.rgstate[0], step.barState);
+        EXPECT_EQ(shown.rcScrollBar.right - shown.rcScrollBar.left, step.shown ? 17 : 0);
+        // A press at the right edge is on the bar while it shows, in the client area once it is hidden.
+        EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, winsys::pointParam({210, 100})),
+                  step.shown ? HTVSCROLL : HTCLIENT);
+        // The bar keeps its values, hidden or not.
+        SCROLLINFO kept{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(GetScrollInfo(window, SB_VERT, &kept));
+        EXPECT_EQ(kept.nMax, step.max);
+    }
+    // A hidden bar shows no part, and a press there is none on the bar.
+    SCROLLBARINFO shown = bar();
+    EXPECT_EQ(shown.dxyLineButton, 17);
+    setScrollInfo(SIF_PAGE, 9, 10, 0);
+    shown = bar();
+    EXPECT_EQ(shown.dxyLineButton, 0);
+    EXPECT_EQ(shown.xyThumbTop, shown.xyThumbBottom);
+    for (DWORD part : shown.rgstate)
+        EXPECT_TRUE(part & STATE_SYSTEM_INVISIBLE);
+}
+
+TEST_F(ScrollBarTest, ABarHiddenWhileItsThumbIsHeldLetsGo)
+{
+    SCROLLBARINFO shown = bar();
+    press(onBar(shown.xyThumbTop + 2));
+    ASSERT_EQ(GetCapture(), window);
+    setScrollInfo(SIF_RANGE, 5, 10, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(bar().rgstate[3], STATE_SYSTEM_INVISIBLE);
+    // Shown again, nothing is held and a move drags nothing.
+    setScrollInfo(SIF_RANGE, 99, 10, 0);
+    EXPECT_EQ(bar().rgstate[3], 0u);
+    moveTo(onBar(150));
+    EXPECT_EQ(position(), 0);
+    EXPECT_TRUE(thumbReports.empty());
+}
+
+TEST_F(ScrollBarTest, AWindowWithoutABarHasNoneToReportUntilARangeIsSet)
+{
+    HWND plain = CreateWindowExA(0, "Scrolled", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(GetScrollInfo(plain, SB_VERT, &info));
+    SCROLLBARINFO none{};
+    none.cbSize = sizeof none;
+    ASSERT_TRUE(GetScrollBarInfo(plain, OBJID_VSCROLL, &none));
+    EXPECT_TRUE(none.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+    // A range that needs scrolling gives it a bar.
+    info = {sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 20, 10, 0, 0};
+    SetScrollInfo(plain, SB_VERT, &info, TRUE);
+    EXPECT_TRUE(GetWindowLongA(plain, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(clientWidths.back(), 100 - 17);
+    EXPECT_TRUE(GetScrollInfo(plain, SB_VERT, &info));
 }
 
 } // namespace
