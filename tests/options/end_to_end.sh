@@ -2,9 +2,11 @@
 # The options program as a player uses it, on a virtual X server, by the pointer and by keys: it
 # starts in a copy of the demo game folder and lists the size the server reports; clicks on a size,
 # the switches and OK, or keys, change proData.xml; Escape, Cancel and the close box leave it
-# alone; a settings file that cannot be read is said so and kept. Then, on a machine described to
+# alone; the direction keys move the focus within a group and the default button follows the
+# focus, on the screen too; a settings file that cannot be read is said so and kept. Then, on a machine described to
 # the Direct3D stand-in with 22 sizes, the first and the last size are reached by keys and by the
-# wheel and chosen by a click after scrolling. Every way out of the program ends it with status 0
+# wheel and chosen by a click after scrolling; the list shows its scroll bar there, and none where
+# its lines fit. Every way out of the program ends it with status 0
 # and leaves no Qt object to the exit (a copy of the program with a probe tells). The dialog's
 # window stays on the screen while the player works in it. Saves a screenshot of the dialog on
 # each machine.
@@ -207,11 +209,19 @@ chosen_1280+='s/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="1280"/
 # The CPU time the program has used, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 
+# The colour of a pixel of the dialog's window.
+pixel_at() { import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}'; }
+# Where the list's scroll bar is when it shows: on its track, and on its upper arrow.
+list_bar_track="135 237" list_bar_arrow="135 140"
+list_without_bar() { [ "$(pixel_at $list_bar_track)" == "#FFFFFF" ] && [ "$(pixel_at $list_bar_arrow)" == "#FFFFFF" ]; }
+
 # Left alone, the program sleeps: over 10 s it uses no CPU (a tick at most, for what the server
-# sends it). Then Escape leaves the file as it was.
+# sends it). Then Escape leaves the file as it was. The one size fits in the list, which shows no
+# scroll bar: its lines reach its right edge.
 start
 wait_until "$patience" dialog_drawn || fail "the dialog was not drawn"
 import -window "$window" "$screenshot"
+list_without_bar || fail "the list of one size shows a scroll bar"
 before=$(cpu_ticks)
 sleep 10
 used=$(($(cpu_ticks) - before))
@@ -231,6 +241,36 @@ expect_file "$(expected_after "$chosen_1280" -e 's/"HWCursor" value="false"/"HWC
 start
 keys Tab Tab Tab Down Tab space Return
 expect_file "$(expected_after "$chosen_1280" -e 's/"HWCursor" value="false"/"HWCursor" value="true"/')" "Keys"
+
+# The direction keys move the focus within a group, as on Windows: Down from "Hardware cursor" goes
+# to "Hardware sound", which Space turns over; Return then presses OK, the default button again.
+start
+keys Tab Tab Tab Tab Down space Return
+expect_file "$(expected_after 's/"HWSound" value="true"/"HWSound" value="false"/')" "Down from a switch and Space"
+
+# Right on OK goes to Cancel, the next button of its group, which becomes the default: Return cancels.
+start
+keys Right Return
+expect_file "$shipped" "Right on OK and Return"
+
+# The default button follows the focus: after Tab to Cancel, Cancel is drawn as the default (its
+# frame in the highlight's blue) and OK as a plain button (grey), until the focus leaves the buttons.
+# Places on the top edge of the buttons' frames.
+ok_frame="306 320" cancel_frame="225 320"
+default_on() { [ "$(pixel_at $1)" == "#26709E" ]; }
+plain_on() { [ "$(pixel_at $1)" == "#ABABAB" ]; }
+cancel_is_default() { default_on "$cancel_frame" && plain_on "$ok_frame"; }
+ok_is_default() { default_on "$ok_frame" && plain_on "$cancel_frame"; }
+start
+wait_until "$patience" dialog_drawn || fail "the dialog was not drawn"
+ok_is_default || fail "OK is not drawn as the default button at the start"
+press Tab
+wait_until "$patience" cancel_is_default || fail "after Tab to Cancel, Cancel is not drawn as the default button"
+import -window "$window" "${screenshot%.png}_cancel_default.png"
+press Tab
+wait_until "$patience" ok_is_default || fail "with the focus on a switch, OK is not drawn as the default button"
+keys Escape
+expect_file "$shipped" "Escape after the focus went over the buttons"
 
 # Space held on "Hardware cursor" for a second and a half, the server repeating it: the box is
 # clicked once, when the key comes up.
@@ -382,6 +422,13 @@ start
 keys Tab Tab Tab End Return
 expect_size 3840x2160 "End on the list"
 
+# Right in the list chooses the next size, as Down does; the list of 22 sizes shows its scroll bar.
+start
+wait_until "$patience" dialog_drawn || fail "the dialog was not drawn"
+list_without_bar && fail "the list of 22 sizes shows no scroll bar"
+keys Tab Tab Tab Right Return
+expect_size 1152x864 "Right on the list"
+
 # Alt with a digit on the list is no typed digit: no control has it as its mnemonic, and the list
 # keeps the stored first size, which OK writes back.
 start
@@ -433,4 +480,5 @@ xdotool mousemove --window "$window" $(line_at 1) mousedown 1 sleep 0.15 mousemo
 click "$ok_button"
 ends_well "a drag from one line to another and OK"
 expect_size 1280x960 "A drag from the second line to the fifth"
-echo "end-to-end: passed; screenshots in $screenshot, ${screenshot%.png}_unreadable.png and $long_list_shot"
+echo "end-to-end: passed; screenshots in $screenshot, ${screenshot%.png}_cancel_default.png," \
+    "${screenshot%.png}_unreadable.png and $long_list_shot"
