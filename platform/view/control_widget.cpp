@@ -58,18 +58,18 @@ winsys::MouseKeys mouseKeys(const QSinglePointEvent& event)
     return {held, keys};
 }
 
-// A hot check box's box, as Windows' themes draw it: framed in the highlight colour, and lit
-// with a light tint of it, through which the check still shows.
-void tintHot(QPainter& painter, const QPalette& palette, const QRect& box)
+// A hot button's face or check box's box, as Windows' themes draw it: framed in the highlight
+// colour and lit with a light tint of it, through which the text and the check still show.
+void tintHot(QPainter& painter, const QPalette& palette, const QRect& face)
 {
     QColor highlight = palette.color(QPalette::Highlight);
     QColor tint = highlight;
     tint.setAlpha(48);
     painter.save();
-    painter.fillRect(box.adjusted(1, 1, -1, -1), tint);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(highlight);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setBrush(tint);
+    painter.drawRoundedRect(QRectF(face).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
     painter.restore();
 }
 
@@ -189,14 +189,16 @@ void ControlWidget::paintButton(QPainter& painter)
         if (state & BST_PUSHED)
             option.state |= QStyle::State_Sunken;
         style()->drawControl(QStyle::CE_CheckBox, &option, &painter, this);
-        // The style draws a check box under the pointer as any other.
-        if (state & BST_HOT)
-            tintHot(painter, palette(), style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this));
     } else {
         option.state |= (state & BST_PUSHED) ? QStyle::State_Sunken : QStyle::State_Raised;
         if (buttonKind == BS_DEFPUSHBUTTON)
             option.features |= QStyleOptionButton::DefaultButton;
         style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    }
+    // The style draws a control under the pointer slightly lighter, or as any other.
+    if (state & BST_HOT) {
+        QRect face = checkBox ? style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this) : rect();
+        tintHot(painter, palette(), face);
     }
     // The focus shows as a dotted frame round a check box's text and inside a push button,
     // whatever the style draws for it.
