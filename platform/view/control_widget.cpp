@@ -5,14 +5,14 @@
 #include "platform/view/window_geometry.h"
 #include "platform/windows/display.h"
 #include "platform/windows/message_queue.h"
-#include "platform/windows/message_trace.h"
-#include "platform/windows/points.h"
 #include "platform/windows/window.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QWheelEvent>
+
+#include <optional>
 
 namespace view {
 
@@ -29,11 +29,57 @@ bool transparentForMouse(HWND control)
     return isGroupBox(control) || (className(control) == "STATIC" && !(styleOf(control) & SS_NOTIFY));
 }
 
+std::optional<winsys::MouseButton> mouseButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return winsys::MouseButton::Left;
+    case Qt::RightButton:
+        return winsys::MouseButton::Right;
+    case Qt::MiddleButton:
+        return winsys::MouseButton::Middle;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The buttons held once the event has happened, and the modifiers the keyboard reported with it;
+// AltGr is Ctrl and Alt, as on Windows.
+winsys::MouseKeys mouseKeys(const QSinglePointEvent& event)
+{
+    Qt::MouseButtons buttons = event.buttons();
+    WPARAM held = (buttons.testFlag(Qt::LeftButton) ? MK_LBUTTON : 0) |
+                  (buttons.testFlag(Qt::RightButton) ? MK_RBUTTON : 0) |
+                  (buttons.testFlag(Qt::MiddleButton) ? MK_MBUTTON : 0);
+    Qt::KeyboardModifiers modifiers = event.modifiers();
+    bool altGr = modifiers.testFlag(Qt::GroupSwitchModifier);
+    winsys::ModifierKeys keys{modifiers.testFlag(Qt::ShiftModifier), altGr || modifiers.testFlag(Qt::ControlModifier),
+                              altGr || modifiers.testFlag(Qt::AltModifier)};
+    return {held, keys};
+}
+
+// A hot button's face or check box's box, as Windows' themes draw it: framed in the highlight
+// colour and lit with a light tint of it, through which the text and the check still show.
+void tintHot(QPainter& painter, const QPalette& palette, const QRect& face)
+{
+    QColor highlight = palette.color(QPalette::Highlight);
+    QColor tint = highlight;
+    tint.setAlpha(48);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(highlight);
+    painter.setBrush(tint);
+    painter.drawRoundedRect(QRectF(face).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    painter.restore();
+}
+
 } // namespace
 
 ControlWidget::ControlWidget(HWND control, QWidget* parent) : QWidget(parent), control_(control)
 {
     setFocusPolicy(Qt::NoFocus);
+    // Every move of the pointer, not only drags: buttons show themselves hot under it.
+    setMouseTracking(true);
     setAttribute(Qt::WA_TransparentForMouseEvents, transparentForMouse(control));
     sync();
 }
@@ -56,35 +102,39 @@ POINT ControlWidget::onScreen(QPointF inWidget) const
 // the control, unless that is disabled.
 void ControlWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        winsys::postMousePress(control_, false, onScreen(event->position()));
+    if (std::optional<winsys::MouseButton> button = mouseButton(event->button()))
+        winsys::postMousePress(control_, false, onScreen(event->position()), *button, mouseKeys(*event));
 }
 
 void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        winsys::postMousePress(control_, true, onScreen(event->position()));
+    if (std::optional<winsys::MouseButton> button = mouseButton(event->button()))
+        winsys::postMousePress(control_, true, onScreen(event->position()), *button, mouseKeys(*event));
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        winsys::postMouseRelease(control_, onScreen(event->position()));
+    if (std::optional<winsys::MouseButton> button = mouseButton(event->button()))
+        winsys::postMouseRelease(control_, onScreen(event->position()), *button, mouseKeys(*event));
 }
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    // Without mouse tracking Qt reports moves only while a button is held: drags. Qt gives them,
-    // and the release, to the control the press was on, wherever the pointer goes.
-    if (event->buttons() & Qt::LeftButton)
-        winsys::postMouseMove(control_, onScreen(event->position()));
+    // With mouse tracking on, Qt reports every move over the widget; while a button is held it
+    // reports the moves, and the release, to the control the press was on, wherever the pointer
+    // goes.
+    winsys::postMouseMove(control_, onScreen(event->position()), mouseKeys(*event));
 }
 
 void ControlWidget::wheelEvent(QWheelEvent* event)
 {
-    winsys::MessageSourceScope input(winsys::MessageSource::Input);
-    auto delta = static_cast<WORD>(static_cast<short>(event->angleDelta().y()));
-    PostMessageA(control_, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), winsys::pointParam(onScreen(event->position())));
+    auto turn = static_cast<short>(event->angleDelta().y());
+    winsys::postMouseWheel(control_, onScreen(event->position()), turn, mouseKeys(*event));
+}
+
+void ControlWidget::leaveEvent(QEvent*)
+{
+    winsys::postMouseLeave(control_);
 }
 
 void ControlWidget::paintEvent(QPaintEvent*)
@@ -131,15 +181,24 @@ void ControlWidget::paintButton(QPainter& painter)
         option.state = QStyle::State_None;
     if (state & BST_FOCUS)
         option.state |= QStyle::State_HasFocus;
+    if (state & BST_HOT)
+        option.state |= QStyle::State_MouseOver;
     bool checkBox = buttonKind == BS_CHECKBOX || buttonKind == BS_AUTOCHECKBOX;
     if (checkBox) {
         option.state |= (state & BST_CHECKED) ? QStyle::State_On : QStyle::State_Off;
+        if (state & BST_PUSHED)
+            option.state |= QStyle::State_Sunken;
         style()->drawControl(QStyle::CE_CheckBox, &option, &painter, this);
     } else {
         option.state |= (state & BST_PUSHED) ? QStyle::State_Sunken : QStyle::State_Raised;
         if (buttonKind == BS_DEFPUSHBUTTON)
             option.features |= QStyleOptionButton::DefaultButton;
         style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    }
+    // The style draws a control under the pointer slightly lighter, or as any other.
+    if (state & BST_HOT) {
+        QRect face = checkBox ? style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this) : rect();
+        tintHot(painter, palette(), face);
     }
     // The focus shows as a dotted frame round a check box's text and inside a push button,
     // whatever the style draws for it.

@@ -2,7 +2,8 @@
 
 // A child window (a control) shown as a widget: it paints the control's state as the model
 // holds it and hands the mouse input it gets to the window system, which queues it for the
-// control (or the window that has captured the mouse).
+// control (or the window that has captured the mouse): presses and releases of the left, right
+// and middle buttons, every move of the pointer over it, the wheel, and the pointer leaving it.
 
 #include "platform/windows/user_types.h"
 
@@ -26,6 +27,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // A point of the widget, on the window system's screen.

@@ -4,6 +4,7 @@
 
 #include "platform/windows/dialog.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/mouse_tracking.h"
 #include "platform/windows/points.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
@@ -20,6 +21,8 @@ struct ButtonData : WindowData {
     WPARAM check = BST_UNCHECKED;
     // Shown pushed: while the mouse holds it, only with the pointer on it.
     bool pushed = false;
+    // Shown hot: the pointer is over the button, which is enabled.
+    bool hot = false;
     PushedBy holder = PushedBy::Nothing;
 };
 
@@ -38,19 +41,34 @@ bool isPushButton(DWORD kind)
     return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
 }
 
-void setPushed(HWND button, ButtonData& data, bool pushed)
+// A part of the button's state that shows: the display hears when it changes.
+template <typename Value>
+void showState(HWND button, Value& part, Value value)
 {
-    if (data.pushed != pushed) {
-        data.pushed = pushed;
+    if (part != value) {
+        part = value;
         notifyDisplay(button, WindowChange::State);
     }
 }
 
+void setPushed(HWND button, ButtonData& data, bool pushed)
+{
+    showState(button, data.pushed, pushed);
+}
+
 void setCheck(HWND button, ButtonData& data, WPARAM check)
 {
-    if (data.check != check) {
-        data.check = check;
-        notifyDisplay(button, WindowChange::State);
+    showState(button, data.check, check);
+}
+
+// Hot only while enabled. A button that turns hot asks to hear when the pointer leaves it.
+void setHot(HWND button, ButtonData& data, bool hot)
+{
+    bool wasHot = data.hot;
+    showState(button, data.hot, hot && IsWindowEnabled(button) != FALSE);
+    if (data.hot && !wasHot) {
+        TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, button, 0};
+        TrackMouseEvent(&leave);
     }
 }
 
@@ -131,7 +149,7 @@ LRESULT buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case BM_GETSTATE:
         return static_cast<LRESULT>(data->check) | (data->pushed ? BST_PUSHED : 0) |
-               (GetFocus() == button ? BST_FOCUS : 0);
+               (GetFocus() == button ? BST_FOCUS : 0) | (data->hot ? BST_HOT : 0);
     case BM_SETSTATE:
         setPushed(button, *data, wParam != 0);
         return 0;
@@ -153,6 +171,14 @@ LRESULT buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         if (data->holder == PushedBy::Mouse)
             setPushed(button, *data, inside(button, lParam));
+        setHot(button, *data, inside(button, lParam));
+        return 0;
+    case WM_MOUSELEAVE:
+        setHot(button, *data, false);
+        return 0;
+    case WM_ENABLE:
+        if (!wParam)
+            setHot(button, *data, false);
         return 0;
     case WM_LBUTTONUP:
         if (data->holder == PushedBy::Mouse && letGo(button, *data) && inside(button, lParam))

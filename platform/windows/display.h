@@ -67,15 +67,37 @@ BOOL postKeyRelease(HWND window, const KeyStroke& key, std::optional<ModifierKey
 // again.
 void postKeyboardLost();
 
+// The mouse's buttons.
+enum class MouseButton { Left, Right, Middle };
+
+// What the display reports with a mouse event: the buttons held once the event has happened
+// (MK_LBUTTON, MK_RBUTTON, MK_MBUTTON) and, when it knows them, Shift and Ctrl as the keyboard
+// reported them then. Without the keyboard's report, Shift and Ctrl are as the program knows them
+// (GetKeyState).
+struct MouseKeys {
+    WPARAM buttons = 0;
+    std::optional<ModifierKeys> modifiers;
+};
+
 // Mouse input the display got over a window, the point on the screen, queued as Windows queues
 // it: to the window that has captured the mouse when one has, else to that window unless it is
 // disabled (then to none: FALSE). A press goes to the client area or, where the window's hit test
-// puts it, to a part of its frame (WM_NCLBUTTONDOWN with the point on the screen); moves and
-// releases go to the client area. Client-area messages carry the point in the target's client
-// coordinates.
-BOOL postMousePress(HWND window, bool doubleClick, POINT onScreen);
-BOOL postMouseMove(HWND window, POINT onScreen);
-BOOL postMouseRelease(HWND window, POINT onScreen);
+// puts it, to a part of its frame (WM_NCLBUTTONDOWN, WM_NCRBUTTONDOWN or WM_NCMBUTTONDOWN with the
+// point on the screen); moves and releases go to the client area. Client-area messages carry the
+// point in the target's client coordinates and, in wParam, the buttons held once the event has
+// happened (a press's own button always, a release's never) with MK_SHIFT and MK_CONTROL. Each
+// event also tells the window system where the pointer is (mouse_tracking.h).
+BOOL postMousePress(HWND window, bool doubleClick, POINT onScreen, MouseButton button = MouseButton::Left,
+                    const MouseKeys& keys = {});
+BOOL postMouseMove(HWND window, POINT onScreen, const MouseKeys& keys = {});
+BOOL postMouseRelease(HWND window, POINT onScreen, MouseButton button = MouseButton::Left,
+                      const MouseKeys& keys = {});
+// The wheel turned with the pointer over a window: WM_MOUSEWHEEL to that window, the turn in the
+// high word of wParam (WHEEL_DELTA a notch, away from the user positive), the buttons and keys in
+// its low word, the point on the screen in lParam.
+BOOL postMouseWheel(HWND window, POINT onScreen, short turn, const MouseKeys& keys = {});
+// The pointer has left the window and the windows in it.
+void postMouseLeave(HWND window);
 
 // The size of the screen in pixels; 1024 x 768 until a display says otherwise.
 void setScreenSize(int width, int height);

@@ -5,6 +5,7 @@
 #include "platform/windows/message_queue.h"
 #include "platform/windows/message_trace.h"
 #include "platform/windows/messages.h"
+#include "platform/windows/mouse_tracking.h"
 #include "platform/windows/points.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
@@ -37,9 +38,41 @@ BOOL postToClient(HWND window, UINT message, WPARAM keys, POINT point)
 {
     if (!window)
         return FALSE;
-    MessageSourceScope input(MessageSource::Input);
     ScreenToClient(window, &point);
     return PostMessageA(window, message, keys, pointParam(point));
+}
+
+// The messages of a mouse button, and its flag among the keys of a mouse message.
+struct ButtonMessages {
+    WPARAM flag;
+    UINT down;
+    UINT doubleClick;
+    UINT up;
+    // Pressed on a part of the window's frame.
+    UINT downOnFrame;
+};
+
+ButtonMessages messagesOf(MouseButton button)
+{
+    switch (button) {
+    case MouseButton::Right:
+        return {MK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_RBUTTONUP, WM_NCRBUTTONDOWN};
+    case MouseButton::Middle:
+        return {MK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONDBLCLK, WM_MBUTTONUP, WM_NCMBUTTONDOWN};
+    case MouseButton::Left:
+        break;
+    }
+    return {MK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_NCLBUTTONDOWN};
+}
+
+// The keys of a mouse message: the buttons held, Shift and Ctrl as the keyboard reported them
+// with the event, else as the program knows them.
+WPARAM mouseKeysParam(const MouseKeys& keys)
+{
+    constexpr WPARAM buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+    bool shift = keys.modifiers ? keys.modifiers->shift : GetKeyState(static_cast<int>(VK_SHIFT)) < 0;
+    bool control = keys.modifiers ? keys.modifiers->control : GetKeyState(static_cast<int>(VK_CONTROL)) < 0;
+    return (keys.buttons & buttons) | (shift ? MK_SHIFT : 0) | (control ? MK_CONTROL : 0);
 }
 
 } // namespace
@@ -62,29 +95,51 @@ BOOL postKeyRelease(HWND window, const KeyStroke& key, std::optional<ModifierKey
                              modifiers);
 }
 
-BOOL postMousePress(HWND window, bool doubleClick, POINT onScreen)
+BOOL postMousePress(HWND window, bool doubleClick, POINT onScreen, MouseButton button, const MouseKeys& keys)
 {
-    UINT message = doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    MessageSourceScope input(MessageSource::Input);
+    pointerAt(window, onScreen);
+    ButtonMessages messages = messagesOf(button);
+    UINT message = doubleClick ? messages.doubleClick : messages.down;
+    WPARAM keysParam = mouseKeysParam(keys) | messages.flag;
     HWND target = mouseTarget(window);
     if (target != window)
-        return postToClient(target, message, MK_LBUTTON, onScreen);
-    MessageSourceScope input(MessageSource::Input);
+        return postToClient(target, message, keysParam, onScreen);
     LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, pointParam(onScreen));
     if (hit == HTCLIENT)
-        return postToClient(window, message, MK_LBUTTON, onScreen);
+        return postToClient(window, message, keysParam, onScreen);
     if (hit == HTNOWHERE)
         return FALSE;
-    return PostMessageA(window, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), pointParam(onScreen));
+    return PostMessageA(window, messages.downOnFrame, static_cast<WPARAM>(hit), pointParam(onScreen));
 }
 
-BOOL postMouseMove(HWND window, POINT onScreen)
+BOOL postMouseMove(HWND window, POINT onScreen, const MouseKeys& keys)
 {
-    return postToClient(mouseTarget(window), WM_MOUSEMOVE, MK_LBUTTON, onScreen);
+    MessageSourceScope input(MessageSource::Input);
+    pointerAt(window, onScreen);
+    return postToClient(mouseTarget(window), WM_MOUSEMOVE, mouseKeysParam(keys), onScreen);
 }
 
-BOOL postMouseRelease(HWND window, POINT onScreen)
+BOOL postMouseRelease(HWND window, POINT onScreen, MouseButton button, const MouseKeys& keys)
 {
-    return postToClient(mouseTarget(window), WM_LBUTTONUP, 0, onScreen);
+    MessageSourceScope input(MessageSource::Input);
+    pointerAt(window, onScreen);
+    ButtonMessages messages = messagesOf(button);
+    return postToClient(mouseTarget(window), messages.up, mouseKeysParam(keys) & ~messages.flag, onScreen);
+}
+
+BOOL postMouseWheel(HWND window, POINT onScreen, short turn, const MouseKeys& keys)
+{
+    MessageSourceScope input(MessageSource::Input);
+    pointerAt(window, onScreen);
+    WPARAM param = MAKEWPARAM(static_cast<WORD>(mouseKeysParam(keys)), static_cast<WORD>(turn));
+    return PostMessageA(window, WM_MOUSEWHEEL, param, pointParam(onScreen));
+}
+
+void postMouseLeave(HWND window)
+{
+    MessageSourceScope input(MessageSource::Input);
+    pointerLeft(window);
 }
 
 } // namespace winsys

@@ -1,6 +1,7 @@
 #include "platform/windows/windows_test.h"
 
 #include "platform/windows/clock.h"
+#include "platform/windows/mouse_tracking.h"
 #include "platform/windows/window_object.h"
 
 namespace windows_test {
@@ -9,6 +10,7 @@ void reset()
 {
     winsys::resetWindows();
     winsys::resetMessageQueue();
+    winsys::resetMouseTracking();
     winsys::resetGdi();
     winsys::runClock();
     answerMessageBoxes(nullptr);

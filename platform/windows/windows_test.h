@@ -14,8 +14,9 @@ namespace windows_test {
 using MessageBoxAnswer = std::function<int(HWND owner, std::string_view text, std::string_view caption, UINT type)>;
 void answerMessageBoxes(MessageBoxAnswer answer);
 
-// Destroys every window, class and timer, empties the queue, forgets the keys held, drops GDI
-// objects and the cursor clip, and lets the clock run. The program's resources stay.
+// Destroys every window, class and timer, empties the queue, forgets the keys held and where the
+// pointer is, drops GDI objects and the cursor clip, and lets the clock run. The program's
+// resources stay.
 void reset();
 
 // Stops the window system's clock, then moves it on: timers come due without sleeping, and

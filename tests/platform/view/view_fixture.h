@@ -7,6 +7,7 @@
 #include "platform/view/screen.h"
 #include "platform/windows/user_types.h"
 
+#include <QEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,24 @@ QWidget* controlOf(HWND dialog, int id);
 // Fills the sample dialog's list with more lines than it shows: 22 of two digits, the first
 // eleven beginning with "1", the others with "2".
 HWND fillList(HWND dialog);
+
+// Counts the events of one type a widget gets.
+class EventCounter : public QObject {
+public:
+    EventCounter(QWidget* widget, QEvent::Type type) : type_(type) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
 
 class ViewTest : public ::testing::Test {
 protected:

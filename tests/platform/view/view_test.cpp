@@ -127,28 +127,13 @@ TEST_F(ViewTest, ScreenshotOfTheSampleDialog)
     DestroyWindow(dialog);
 }
 
-// Counts the times a widget is hidden.
-class HideCounter : public QObject {
-public:
-    explicit HideCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide)
-            ++count;
-        return false;
-    }
-};
-
 TEST_F(ViewTest, ChangesInTheDialogKeepItsWindowOnTheScreen)
 {
     HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
     HWND list = fillList(dialog);
     view::WindowWidget* widget = widgetOf(dialog);
     const WId native = widget->winId();
-    HideCounter hides(widget);
+    EventCounter hides(widget, QEvent::Hide);
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"a size chosen", [&] { SendMessageA(list, LB_SETCURSEL, 21, 0); }},
         {"a switch toggled", [&] { QTest::mouseClick(controlOf(dialog, sampleCursorCheckId), Qt::LeftButton, {},
