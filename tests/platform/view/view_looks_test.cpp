@@ -95,6 +95,9 @@ TEST_F(ViewTest, ControlsAreDrawnInTheirStateAndPlainAgainAfterIt)
         std::function<void(HWND dialog, QWidget* control)> leave;
         // Whether all that changes lies in the check box's box.
         bool inTheBox;
+        // The control with the focus meanwhile, when not the one drawn: a push button with the focus
+        // is the default button.
+        int focusId = 0;
     } states[] = {
         {"a check box held by Space", sampleCursorCheckId,
          [](HWND dialog, QWidget*) { winsys::postKeyPress(dialog, spaceKey, u" "); },
@@ -118,14 +121,13 @@ TEST_F(ViewTest, ControlsAreDrawnInTheirStateAndPlainAgainAfterIt)
          [](HWND, QWidget* control) { movePointerOver(control); }, [](HWND, QWidget* control) { leaveWindow(control); },
          false},
         {"a push button made the default", IDCANCEL,
-         [](HWND dialog, QWidget*) { SendDlgItemMessageA(dialog, IDCANCEL, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE); },
-         [](HWND dialog, QWidget*) { SendDlgItemMessageA(dialog, IDCANCEL, BM_SETSTYLE, BS_PUSHBUTTON, TRUE); },
-         false},
+         [](HWND dialog, QWidget*) { SendMessageA(dialog, DM_SETDEFID, IDCANCEL, 0); },
+         [](HWND dialog, QWidget*) { SendMessageA(dialog, DM_SETDEFID, IDOK, 0); }, false, sampleIntroCheckId},
     };
     for (const auto& state : states) {
         SCOPED_TRACE(state.name);
         HWND dialog = openDialog();
-        SetFocus(GetDlgItem(dialog, state.id));
+        SetFocus(GetDlgItem(dialog, state.focusId ? state.focusId : state.id));
         QWidget* control = controlOf(dialog, state.id);
         QImage plain = picture(dialog, control);
 

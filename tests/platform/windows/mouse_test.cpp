@@ -172,6 +172,10 @@ TEST_F(MouseTest, MouseMessagesCarryTheButtonsHeldAndShiftAndCtrl)
 TEST_F(MouseTest, TheRightAndMiddleButtonsGoWhereTheLeftGoesAndClickNothing)
 {
     HWND check = item(sampleCursorCheckId);
+    // More lines than the list shows: it has its scroll bar.
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"1024 x 768"));
+    for (int line = 0; line < 20; ++line)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"1280 x 1024"));
     const RECT bar = listBar();
     const POINT onBar{bar.left + 5, bar.top + 40};
     const struct {
@@ -211,9 +215,6 @@ TEST_F(MouseTest, TheRightAndMiddleButtonsGoWhereTheLeftGoesAndClickNothing)
 
     // Pressed, moved and let go on the check box and the list's scroll bar, the right button turns
     // nothing over, holds nothing and scrolls nothing.
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"1024 x 768"));
-    for (int line = 0; line < 20; ++line)
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"1280 x 1024"));
     for (auto [window, point] : {std::pair{check, clientPointOnScreen(check, 4, 5)}, std::pair{list, onBar}}) {
         winsys::postMousePress(window, false, point, winsys::MouseButton::Right);
         winsys::postMouseMove(window, point, {MK_RBUTTON, {}});
