@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace winsys {
 
@@ -179,6 +180,31 @@ INT_PTR runModal(HWND dialog, HWND owner)
     return result;
 }
 
+// The dialog active again: the focus goes back to the control that had it, or to the first tab stop
+// when that one is gone, hidden or disabled. A dialog made active with the focus in it keeps it.
+void restoreFocus(HWND dialog, DialogData& data)
+{
+    HWND saved = std::exchange(data.focusToRestore, nullptr);
+    bool usable = saved && isDescendant(dialog, saved) && IsWindowVisible(saved) && IsWindowEnabled(saved);
+    HWND focus = GetFocus();
+    if (!usable && focus && isDescendant(dialog, focus))
+        return;
+    if (HWND next = usable ? saved : GetNextDlgTabItem(dialog, nullptr, FALSE))
+        SetFocus(next);
+}
+
+void activationChanged(HWND dialog, DialogData& data, WPARAM how)
+{
+    if (LOWORD(how) != WA_INACTIVE) {
+        if (!HIWORD(how))
+            restoreFocus(dialog, data);
+        return;
+    }
+    HWND focus = GetFocus();
+    if (focus && isDescendant(dialog, focus))
+        data.focusToRestore = focus;
+}
+
 void setDefaultButton(HWND dialog, DialogData& data, WORD id)
 {
     if (HWND previous = GetDlgItem(dialog, data.defaultId))
@@ -226,6 +252,9 @@ LRESULT defaultDialogProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_SETFOCUS:
         if (HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE))
             SetFocus(first);
+        return 0;
+    case WM_ACTIVATE:
+        activationChanged(dialog, *data, wParam);
         return 0;
     case WM_COMMAND:
     case WM_GETDLGCODE:

@@ -379,6 +379,13 @@ TEST_F(ViewTest, ALoopWithATimerFarAheadSleepsUntilInputComes)
     DestroyWindow(dialog);
 }
 
+// The screen's report that no key is down on the keyboard, as when its window becomes active: the
+// keys a case pressed count as up for the next.
+void letGoOfEveryKey(HWND window)
+{
+    winsys::postWindowActivated(window, WA_ACTIVE, std::vector<winsys::KeyStroke>{});
+}
+
 TEST_F(ViewTest, KeysCarryTheScanCodeAndExtendedFlagOfTheKeyPressed)
 {
     // X key codes of the evdev numbering, and what Windows reports for those keys.
@@ -421,7 +428,7 @@ TEST_F(ViewTest, KeysCarryTheScanCodeAndExtendedFlagOfTheKeyPressed)
         EXPECT_EQ((static_cast<DWORD>(message.lParam) >> 16) & 0xFF, c.scanCode);
         EXPECT_EQ(((static_cast<DWORD>(message.lParam) >> 24) & 1) != 0, c.extended);
         runQueued(dialog);
-        winsys::postKeyboardLost();
+        letGoOfEveryKey(dialog);
     }
     DestroyWindow(dialog);
 }
@@ -445,8 +452,8 @@ TEST_F(ViewTest, TabFindsShiftAsTheKeyboardReportsIt)
         QApplication::sendEvent(widgetOf(dialog), &tab);
         runQueued(dialog);
         EXPECT_EQ(GetFocus(), GetDlgItem(dialog, c.focusAfter));
+        letGoOfEveryKey(dialog);
         DestroyWindow(dialog);
-        winsys::postKeyboardLost();
     }
 }
 
@@ -466,7 +473,7 @@ TEST_F(ViewTest, AltGrComesAsCtrlAndAltAndTypesCharacters)
     const std::vector<std::tuple<UINT, WPARAM, DWORD>> expected{
         {WM_KEYDOWN, VK_CONTROL, 0x1D}, {WM_KEYDOWN, VK_MENU, 0x138}, {WM_KEYDOWN, 'Q', 0x10}, {WM_CHAR, '@', 0x10}};
     EXPECT_EQ(taken, expected);
-    winsys::postKeyboardLost();
+    letGoOfEveryKey(dialog);
     DestroyWindow(dialog);
 }
 

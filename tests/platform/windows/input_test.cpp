@@ -119,6 +119,13 @@ protected:
             press({key}, key == VK_SPACE ? u" " : u"");
     }
     void releaseKey(WPARAM key) const { release({key}); }
+    // The screen's report, as its window becomes active, that no key is down: the keys a case
+    // pressed count as up for the next.
+    void letGoOfEveryKey() const
+    {
+        winsys::postWindowActivated(dialog, WA_ACTIVE, std::vector<winsys::KeyStroke>{});
+        pump();
+    }
 
     // The screen's mouse, at a point of a window's client area.
     static POINT onScreen(HWND window, int x = 2, int y = 2) { return clientPointOnScreen(window, x, y); }
@@ -193,15 +200,14 @@ TEST_F(InputTest, APressIsARepeatOnlyWhileThatVeryKeyIsDown)
             else if (step == Step::Release)
                 release(key);
             else
-                winsys::postKeyboardLost();
+                winsys::postWindowDeactivated(dialog, false);
         }
         std::vector<bool> wasDown;
         for (const KeyMessage& message : takeKeyMessages())
             if (message.message == WM_KEYDOWN)
                 wasDown.push_back(message.param.wasDown);
         EXPECT_EQ(wasDown, c.wasDown);
-        winsys::postKeyboardLost();
-        pump();
+        letGoOfEveryKey();
     }
 }
 
@@ -227,11 +233,13 @@ TEST_F(InputTest, AKeyLetGoInAnotherWindowCountsAsReleased)
             pump();
             EXPECT_LT(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
         }
-        // Shift+Alt+Tab: another window takes the keyboard, and Shift comes up there.
+        // Shift+Alt+Tab: another program's window takes the keyboard, and Shift comes up there;
+        // then the dialog is active again.
         if (c.lossSeen) {
-            winsys::postKeyboardLost();
+            winsys::postWindowDeactivated(dialog, false);
             pump();
             EXPECT_GE(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
+            winsys::postWindowActivated(dialog, WA_ACTIVE, std::nullopt);
         }
         // Back in the dialog, Tab goes forwards, and Shift's next press is a press.
         press(tabKey, u"", winsys::ModifierKeys{});
@@ -344,8 +352,7 @@ TEST_F(InputTest, KeysWithAltAreTheSystemsAndSayThatAltIsDown)
         for (const KeyMessage& message : takeKeyMessages())
             taken.emplace_back(message.message, message.key, message.param.altDown, message.param.wasDown);
         EXPECT_EQ(taken, c.messages);
-        winsys::postKeyboardLost();
-        pump();
+        letGoOfEveryKey();
     }
 }
 
