@@ -124,16 +124,26 @@ WPARAM virtualKeyOf(const QKeyEvent& event, std::optional<ScanCode> scanCode, bo
     return typedText(event).empty() ? 0 : VK_PACKET;
 }
 
-// A keypad digit key by Windows' rule. Under X, Shift inverts Num Lock on the keypad: a key that
-// types its digit without Shift, or its movement key with Shift, tells that Num Lock is on.
-winsys::KeyStroke keypadDigitStroke(const QKeyEvent& event, ScanCode place, const KeypadDigitKey& key)
+// A keypad digit key by Windows' rule; none for other keys. Under X, Shift inverts Num Lock on the
+// keypad: a key that types its digit without Shift, or its movement key with Shift, tells that Num
+// Lock is on.
+std::optional<winsys::KeyStroke> keypadDigitStroke(const QKeyEvent& event)
 {
+    std::optional<ScanCode> place = scanCodeOfKey(event.nativeScanCode());
+    std::optional<KeypadDigitKey> key = place ? keypadDigitKeyAt(*place) : std::nullopt;
+    if (!key)
+        return std::nullopt;
     int qtKey = event.key();
     bool typesDigit = (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || qtKey == Qt::Key_Period || qtKey == Qt::Key_Comma;
     bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
     bool numLock = typesDigit != shift;
-    WPARAM virtualKey = numLock && !shift ? key.digit : key.movement;
-    return {virtualKey, place.code, false, numLock && shift};
+    WPARAM virtualKey = numLock && !shift ? key->digit : key->movement;
+    return winsys::KeyStroke{virtualKey, place->code, false, numLock && shift};
+}
+
+bool isKeypadDigit(WPARAM key)
+{
+    return (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9) || key == VK_DECIMAL;
 }
 
 // Where the screen did not give the key's code, the keys whose virtual key tells that they are
@@ -150,6 +160,11 @@ bool extendedByName(WPARAM key, bool keypad)
 
 std::u16string typedText(const QKeyEvent& event)
 {
+    // Under X a keypad digit key with Shift and without Num Lock types its digit; on Windows it is
+    // its movement key, which types nothing.
+    std::optional<winsys::KeyStroke> keypadDigit = keypadDigitStroke(event);
+    if (keypadDigit && !isKeypadDigit(keypadDigit->key))
+        return {};
     std::u16string typed;
     for (QChar character : event.text())
         if (character.isPrint())
@@ -159,9 +174,9 @@ std::u16string typedText(const QKeyEvent& event)
 
 std::optional<winsys::KeyStroke> keyStroke(const QKeyEvent& event)
 {
+    if (std::optional<winsys::KeyStroke> keypadDigit = keypadDigitStroke(event))
+        return keypadDigit;
     std::optional<ScanCode> scanCode = scanCodeOfKey(event.nativeScanCode());
-    if (std::optional<KeypadDigitKey> keypadDigit = scanCode ? keypadDigitKeyAt(*scanCode) : std::nullopt)
-        return keypadDigitStroke(event, *scanCode, *keypadDigit);
     bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
     WPARAM key = virtualKeyOf(event, scanCode, keypad);
     if (!key)
