@@ -274,6 +274,20 @@ TEST_F(ActivationTest, ADialogFocusedAsItInitialisesIsActiveWithThatControlOnceS
     EXPECT_EQ(GetFocus(), item(sampleListId));
 }
 
+TEST_F(ActivationTest, HidingTheActiveDialogPassesTheActivationToItsOwner)
+{
+    HWND ownerFocus = GetFocus();
+    HWND owned = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), dialog, recordingProc, 0);
+    ASSERT_EQ(GetActiveWindow(), owned);
+    ShowWindow(owned, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(GetFocus(), ownerFocus);
+    // Without an owner to take it, the program loses the activation.
+    ShowWindow(dialog, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST_F(ActivationTest, AltHeldAsTheModalDialogGetsTheKeyboardMakesF4CloseItAsCancel)
 {
     DestroyWindow(dialog);
