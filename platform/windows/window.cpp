@@ -627,7 +627,8 @@ HWND SetFocus(HWND handle)
         return nullptr;
     HWND before = reg.focus;
     // The focus is in the active window: the window it goes to is activated first.
-    if (HWND topLevel = handle ? GetAncestor(handle, GA_ROOT) : nullptr; topLevel && topLevel != GetActiveWindow()) {
+    HWND topLevel = handle ? GetAncestor(handle, GA_ROOT) : nullptr;
+    if (topLevel && topLevel != GetActiveWindow()) {
         activateWindow(topLevel, WA_ACTIVE);
         if (!findWindow(handle))
             return before;
