@@ -40,6 +40,31 @@ constexpr std::pair<std::string_view, DWORD> letterRows[] = {
 constexpr DWORD digitOne = 0x02;
 constexpr DWORD digitZero = 0x0B;
 
+// The keypad's digit keys, by their scan codes.
+constexpr std::pair<DWORD, KeypadDigitKey> keypadDigitKeys[] = {
+    {0x47, {VK_NUMPAD0 + 7, VK_HOME}},  {0x48, {VK_NUMPAD0 + 8, VK_UP}},    {0x49, {VK_NUMPAD0 + 9, VK_PRIOR}},
+    {0x4B, {VK_NUMPAD0 + 4, VK_LEFT}},  {0x4C, {VK_NUMPAD0 + 5, VK_CLEAR}}, {0x4D, {VK_NUMPAD0 + 6, VK_RIGHT}},
+    {0x4F, {VK_NUMPAD0 + 1, VK_END}},   {0x50, {VK_NUMPAD0 + 2, VK_DOWN}},  {0x51, {VK_NUMPAD0 + 3, VK_NEXT}},
+    {0x52, {VK_NUMPAD0 + 0, VK_INSERT}}, {0x53, {VK_DECIMAL, VK_DELETE}},
+};
+
+// The keys that type no character of their own, by scan code and extended flag; F11 and F12 lie
+// apart from F1 to F10.
+constexpr std::pair<ScanCode, WPARAM> namedKeys[] = {
+    {{0x01, false}, VK_ESCAPE},   {{0x0E, false}, VK_BACK},     {{0x0F, false}, VK_TAB},
+    {{0x1C, false}, VK_RETURN},   {{0x1C, true}, VK_RETURN},    {{0x1D, false}, VK_CONTROL},
+    {{0x1D, true}, VK_CONTROL},   {{0x2A, false}, VK_SHIFT},    {{0x36, false}, VK_SHIFT},
+    {{0x38, false}, VK_MENU},     {{0x38, true}, VK_MENU},      {{0x39, false}, VK_SPACE},
+    {{0x37, false}, VK_MULTIPLY}, {{0x4A, false}, VK_SUBTRACT}, {{0x4E, false}, VK_ADD},
+    {{0x35, true}, VK_DIVIDE},    {{0x57, false}, VK_F1 + 10},  {{0x58, false}, VK_F1 + 11},
+    {{0x47, true}, VK_HOME},      {{0x48, true}, VK_UP},        {{0x49, true}, VK_PRIOR},
+    {{0x4B, true}, VK_LEFT},      {{0x4D, true}, VK_RIGHT},     {{0x4F, true}, VK_END},
+    {{0x50, true}, VK_DOWN},      {{0x51, true}, VK_NEXT},      {{0x52, true}, VK_INSERT},
+    {{0x53, true}, VK_DELETE},
+};
+constexpr DWORD functionOne = 0x3B;
+constexpr DWORD functionTen = 0x44;
+
 } // namespace
 
 std::optional<ScanCode> scanCodeOfKey(std::uint32_t xKeyCode)
@@ -68,6 +93,26 @@ WPARAM virtualKeyAt(ScanCode key)
             return static_cast<WPARAM>(letters[key.code - first]);
     for (const auto& [code, virtualKey] : punctuationKeys)
         if (code == key.code)
+            return virtualKey;
+    return 0;
+}
+
+std::optional<KeypadDigitKey> keypadDigitKeyAt(ScanCode key)
+{
+    if (key.extended)
+        return std::nullopt;
+    for (const auto& [code, keypadKey] : keypadDigitKeys)
+        if (code == key.code)
+            return keypadKey;
+    return std::nullopt;
+}
+
+WPARAM namedKeyAt(ScanCode key)
+{
+    if (!key.extended && key.code >= functionOne && key.code <= functionTen)
+        return VK_F1 + (key.code - functionOne);
+    for (const auto& [place, virtualKey] : namedKeys)
+        if (place.code == key.code && place.extended == key.extended)
             return virtualKey;
     return 0;
 }

@@ -25,4 +25,18 @@ std::optional<ScanCode> scanCodeOfKey(std::uint32_t xKeyCode);
 // and the punctuation keys, named as on a US keyboard; 0 for the other keys.
 WPARAM virtualKeyAt(ScanCode key);
 
+// A digit key of the keypad (its decimal point too): Windows names it as its digit (VK_NUMPAD0 to
+// 9, VK_DECIMAL) with Num Lock on and Shift up, as its movement key (VK_HOME, VK_UP, ...,
+// VK_CLEAR for 5, VK_INSERT for 0, VK_DELETE for the point) otherwise.
+struct KeypadDigitKey {
+    WPARAM digit = 0;
+    WPARAM movement = 0;
+};
+std::optional<KeypadDigitKey> keypadDigitKeyAt(ScanCode key);
+
+// The virtual key of a key that types no character of its own, by its scan code: Shift, Ctrl, Alt,
+// Escape, Tab, Enter, Backspace, Space, the function keys, the keypad's operators and the arrow
+// block; 0 for the other keys.
+WPARAM namedKeyAt(ScanCode key);
+
 } // namespace view

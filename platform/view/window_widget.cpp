@@ -8,6 +8,7 @@
 #include "platform/windows/message_trace.h"
 #include "platform/windows/window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -123,10 +124,10 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    winsys::ModifierKeys modifiers = modifiersDown(*event);
+    // The Ctrl that comes with AltGr is the keyboard's own, and reports nothing.
     if (isAltGr(*event))
-        winsys::postKeyPress(window_, altGrControl, u"", modifiers);
-    winsys::postKeyPress(window_, *key, typedText(*event), modifiers);
+        winsys::postKeyPress(window_, altGrControl, u"");
+    winsys::postKeyPress(window_, *key, typedText(*event), modifiersDown(*event));
 }
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* event)
@@ -139,23 +140,27 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    winsys::ModifierKeys modifiers = modifiersDown(*event);
-    winsys::postKeyRelease(window_, *key, modifiers);
+    winsys::postKeyRelease(window_, *key, modifiersDown(*event));
     if (isAltGr(*event))
-        winsys::postKeyRelease(window_, altGrControl, modifiers);
+        winsys::postKeyRelease(window_, altGrControl);
 }
 
 void WindowWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // A window that is no longer active loses the keyboard and the mouse: what held them lets go,
-    // and the keys held count as released, since their releases go to another window.
-    if (event->type() != QEvent::ActivationChange || isActiveWindow())
+    if (event->type() != QEvent::ActivationChange)
         return;
-    winsys::postKeyboardLost();
-    HWND capture = GetCapture();
-    if (capture && (capture == window_ || IsChild(window_, capture)))
-        ReleaseCapture();
+    // The window system activates and deactivates its window in order with the input, with the
+    // keys down on the keyboard as the window became active.
+    if (isActiveWindow()) {
+        WORD how = QGuiApplication::mouseButtons() != Qt::NoButton ? WA_CLICKACTIVE : WA_ACTIVE;
+        winsys::postWindowActivated(window_, how, keysDownOnKeyboard());
+        return;
+    }
+    // Another of the window system's windows made active deactivates this one as it is activated.
+    QWidget* now = QApplication::activeWindow();
+    if (!dynamic_cast<WindowWidget*>(now))
+        winsys::postWindowDeactivated(window_, now != nullptr);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event)

@@ -39,15 +39,6 @@ LRESULT systemCommand(HWND handle, WPARAM command)
     return 0;
 }
 
-// The mouse held by the window, or by a window in it, is let go: a press, a drag or a scroll arrow
-// held there ends as if the mouse had let go elsewhere.
-void cancelModes(HWND handle)
-{
-    HWND capture = GetCapture();
-    if (capture && (capture == handle || isDescendant(handle, capture)))
-        ReleaseCapture();
-}
-
 // Alt+F4 closes the window the key was typed in: the system command goes to its top-level window.
 void systemKey(HWND handle, WPARAM key, LPARAM flags)
 {
@@ -111,8 +102,17 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         systemKey(handle, wParam, lParam);
         return 0;
     case WM_CANCELMODE:
-        cancelModes(handle);
+        // The mouse held by the window, or by a window in it, is let go: a press, a drag or a
+        // scroll arrow held there ends as if the mouse had let go elsewhere.
+        releaseCaptureIn(handle);
         return 0;
+    case WM_ACTIVATE:
+        // A window made active, and not minimized, takes the focus.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            SetFocus(handle);
+        return 0;
+    case WM_NCACTIVATE:
+        return TRUE;
     case WM_HELP:
     case WM_MOUSEWHEEL:
         // Help and the wheel go up to the first window that answers them.

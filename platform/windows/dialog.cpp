@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace winsys {
 
@@ -180,6 +181,31 @@ INT_PTR runModal(HWND dialog, HWND owner)
     return result;
 }
 
+// The dialog active again: the focus goes back to the control that had it, or to the first tab stop
+// when that one is gone, hidden or disabled. A dialog made active with the focus in it keeps it.
+void restoreFocus(HWND dialog, DialogData& data)
+{
+    HWND saved = std::exchange(data.focusToRestore, nullptr);
+    bool usable = saved && isDescendant(dialog, saved) && IsWindowVisible(saved) && IsWindowEnabled(saved);
+    HWND focus = GetFocus();
+    if (!usable && focus && isDescendant(dialog, focus))
+        return;
+    if (HWND next = usable ? saved : GetNextDlgTabItem(dialog, nullptr, FALSE))
+        SetFocus(next);
+}
+
+void activationChanged(HWND dialog, DialogData& data, WPARAM how)
+{
+    if (LOWORD(how) != WA_INACTIVE) {
+        if (!HIWORD(how))
+            restoreFocus(dialog, data);
+        return;
+    }
+    HWND focus = GetFocus();
+    if (focus && isDescendant(dialog, focus))
+        data.focusToRestore = focus;
+}
+
 } // namespace
 
 bool dialogProcedureAnswersDirectly(UINT message)
@@ -219,6 +245,9 @@ LRESULT defaultDialogProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_SETFOCUS:
         if (HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE))
             SetFocus(first);
+        return 0;
+    case WM_ACTIVATE:
+        activationChanged(dialog, *data, wParam);
         return 0;
     case WM_COMMAND:
     case WM_GETDLGCODE:

@@ -14,6 +14,9 @@ struct DialogData : WindowData {
     bool ended = false;
     INT_PTR result = 0;
     WORD defaultId = 0;
+    // The control that had the focus when the dialog was last deactivated: it has it again when the
+    // dialog is active again.
+    HWND focusToRestore = nullptr;
     // Pixels per 4 horizontal and 8 vertical dialog units: the dialog font's base units.
     POINT baseUnits{8, 16};
     std::u16string typeface;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace winsys {
 
@@ -39,10 +40,15 @@ struct KeyStroke {
     WPARAM key = 0;
     DWORD scanCode = 0;
     bool extended = false;
+    // A keypad digit key that Shift made its movement key under Num Lock (keypad 2 as VK_DOWN): the
+    // keyboard lets Shift up just before the key's press and down again just after its release,
+    // when Shift is still held then, so that the key reads as the movement key without Shift.
+    bool liftsShift = false;
 };
 
 // Which of Shift, Ctrl and Alt the keyboard reports down when a key event happens. A modifier held
-// in the program that the keyboard reports up was let go in another window.
+// in the program that the keyboard reports up was let go in another window; one the program does
+// not hold that the keyboard reports down was pressed there, and counts as down from then on.
 struct ModifierKeys {
     bool shift = false;
     bool control = false;
@@ -58,14 +64,24 @@ struct ModifierKeys {
 // with Alt down they are the system's (WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR) with the context
 // flag, and a press of a key held down, which is the display repeating it, has the
 // previous-state flag (key_state.h). The modifiers, when the display knows them, are those the
-// keyboard reported down as the key event happened.
+// keyboard reported down as the key event happened. Around a key that lifts Shift, the Shift
+// messages the keyboard makes are queued too: WM_KEYUP of VK_SHIFT before its first press (none
+// before a repeat), WM_KEYDOWN of VK_SHIFT after its release when Shift is still down.
 BOOL postKeyPress(HWND window, const KeyStroke& key, std::u16string_view typed,
                   std::optional<ModifierKeys> modifiers = std::nullopt);
 BOOL postKeyRelease(HWND window, const KeyStroke& key, std::optional<ModifierKeys> modifiers = std::nullopt);
-// The program's window lost the keyboard: once the program has taken the keys typed before,
-// every key counts as released, though no WM_KEYUP comes for it, and its next press is a press
-// again.
-void postKeyboardLost();
+
+// The display's top-level window became active, as WA_ACTIVE or, when a mouse button was down
+// then, WA_CLICKACTIVE. Once the program has taken the input that came before, the window is
+// activated as Windows activates it (window.h), and, when the display can tell the keys down on
+// the keyboard then, those keys are down and every other key is up, without a key message: a key
+// held as the window became active counts as down, and its next press is a repeat.
+void postWindowActivated(HWND window, WORD how, std::optional<std::vector<KeyStroke>> keysDown);
+// The display's top-level window lost the activation to a window the window system does not know:
+// another program's, or, with programStaysActive, one of the program's own (a message box on the
+// screen). Once the program has taken the input that came before, the window is deactivated and
+// every key counts as released, though no WM_KEYUP comes for it.
+void postWindowDeactivated(HWND window, bool programStaysActive);
 
 // The mouse's buttons.
 enum class MouseButton { Left, Right, Middle };

@@ -2,6 +2,8 @@
 
 #include "platform/windows/display.h"
 
+#include "platform/windows/key_param.h"
+#include "platform/windows/key_state.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/message_trace.h"
 #include "platform/windows/messages.h"
@@ -14,15 +16,20 @@ namespace winsys {
 
 namespace {
 
-constexpr DWORD repeatCountOne = 1;
-constexpr DWORD extendedKeyFlag = 1u << 24;
-constexpr DWORD previousStateFlag = 1u << 30;
-constexpr DWORD transitionFlag = 1u << 31;
-
-LPARAM keyParam(const KeyStroke& key, DWORD flags)
+// The Shift message the keyboard makes around a key that lifts Shift, queued as the left Shift's;
+// which Shift it is, and whether there is one, is known as it is taken off the queue.
+BOOL postLiftedShift(HWND window, LiftedShift which, const KeyStroke& lifter)
 {
-    DWORD param = repeatCountOne | (key.scanCode & 0xFF) << 16 | (key.extended ? extendedKeyFlag : 0) | flags;
-    return static_cast<LPARAM>(param);
+    bool up = which == LiftedShift::Up;
+    return postKeyboardInput(window, up ? WM_KEYUP : WM_KEYDOWN, VK_SHIFT,
+                             keyParam(leftShiftKey, up ? releaseFlags : 0), {std::nullopt, which, lifter});
+}
+
+KeyReport reported(std::optional<ModifierKeys> modifiers)
+{
+    KeyReport report;
+    report.modifiers = modifiers;
+    return report;
 }
 
 // Mouse input goes to the window that has captured the mouse, else to the one under the pointer
@@ -81,18 +88,21 @@ BOOL postKeyPress(HWND window, const KeyStroke& key, std::u16string_view typed, 
 {
     MessageSourceScope input(MessageSource::Input);
     LPARAM param = keyParam(key, 0);
-    if (!postKeyboardInput(window, WM_KEYDOWN, key.key, param, modifiers))
+    if (key.liftsShift && !postLiftedShift(window, LiftedShift::Up, key))
+        return FALSE;
+    if (!postKeyboardInput(window, WM_KEYDOWN, key.key, param, reported(modifiers)))
         return FALSE;
     for (char16_t character : typed)
-        postKeyboardInput(window, WM_CHAR, character, param, std::nullopt);
+        postKeyboardInput(window, WM_CHAR, character, param, {});
     return TRUE;
 }
 
 BOOL postKeyRelease(HWND window, const KeyStroke& key, std::optional<ModifierKeys> modifiers)
 {
     MessageSourceScope input(MessageSource::Input);
-    return postKeyboardInput(window, WM_KEYUP, key.key, keyParam(key, previousStateFlag | transitionFlag),
-                             modifiers);
+    if (!postKeyboardInput(window, WM_KEYUP, key.key, keyParam(key, releaseFlags), reported(modifiers)))
+        return FALSE;
+    return !key.liftsShift || postLiftedShift(window, LiftedShift::Down, key);
 }
 
 BOOL postMousePress(HWND window, bool doubleClick, POINT onScreen, MouseButton button, const MouseKeys& keys)

@@ -1,5 +1,6 @@
 #include "platform/windows/key_state.h"
 
+#include "platform/windows/key_param.h"
 #include "platform/windows/messages.h"
 
 #include <algorithm>
@@ -10,47 +11,114 @@ namespace winsys {
 
 namespace {
 
-constexpr DWORD contextFlag = 1u << 29;
-constexpr DWORD previousStateFlag = 1u << 30;
-
-// A key of the keyboard, known by its virtual key, its scan code and whether it is extended: the
-// left and right Ctrl, or Enter and the keypad's Enter, are two keys.
-struct Key {
-    WPARAM virtualKey = 0;
+// A key of the keyboard, known by the key pressed: its scan code and whether it is extended (the
+// left and right Ctrl, or Enter and the keypad's Enter, are two keys); by its virtual key only
+// when the keyboard gave no scan code.
+struct KeyId {
     DWORD scanCode = 0;
     bool extended = false;
-    bool operator==(const Key&) const = default;
+    WPARAM virtualKey = 0;
+    bool operator==(const KeyId&) const = default;
 };
+
+KeyId idOf(const KeyStroke& key)
+{
+    return {key.scanCode, key.extended, key.scanCode ? 0 : key.key};
+}
+
+bool isAKey(const KeyStroke& key)
+{
+    return key.key != VK_PACKET || key.scanCode != 0;
+}
+
+struct HeldKey {
+    KeyId id;
+    // The virtual key it was pressed as, which GetKeyState reads.
+    WPARAM pressedAs = 0;
+    // Counted down from what a key event reported rather than from a press: the left key of its
+    // kind, standing for either key of the kind.
+    bool assumed = false;
+};
+
+KeyStroke strokeOf(const HeldKey& key)
+{
+    return {key.pressedAs, key.id.scanCode, key.id.extended};
+}
 
 // The keys down.
 class HeldKeys {
 public:
-    bool holds(const Key& key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
-    bool anyDown(WPARAM virtualKey) const { return anyDownBut(virtualKey, Key{}); }
-    // Whether a key of that virtual key other than the one given is down.
-    bool anyDownBut(WPARAM virtualKey, const Key& except) const
+    bool holds(const KeyId& id) const { return find(id) != keys_.end(); }
+    bool anyDown(WPARAM virtualKey) const { return first(virtualKey).has_value(); }
+    std::optional<HeldKey> first(WPARAM virtualKey) const
     {
-        return std::any_of(keys_.begin(), keys_.end(),
-                           [&](const Key& key) { return key.virtualKey == virtualKey && !(key == except); });
+        auto found = std::find_if(keys_.begin(), keys_.end(),
+                                  [&](const HeldKey& key) { return key.pressedAs == virtualKey; });
+        return found == keys_.end() ? std::nullopt : std::optional<HeldKey>(*found);
     }
-    void press(const Key& key)
+    // Holds the key down as pressed as that virtual key. True when it was down already: the key
+    // itself, or an assumed key of its kind, which it becomes.
+    bool press(const KeyId& id, WPARAM virtualKey)
     {
-        if (!holds(key))
-            keys_.push_back(key);
+        auto found = find(id);
+        if (found == keys_.end())
+            found = findAssumed(virtualKey);
+        bool wasDown = found != keys_.end();
+        if (!wasDown)
+            found = keys_.insert(keys_.end(), HeldKey{});
+        *found = {id, virtualKey, false};
+        return wasDown;
     }
-    void release(const Key& key) { std::erase(keys_, key); }
+    // Lets go of the key, or, when it is not held, of an assumed key of its kind.
+    void release(const KeyId& id, WPARAM virtualKey)
+    {
+        auto found = find(id);
+        if (found == keys_.end())
+            found = findAssumed(virtualKey);
+        if (found != keys_.end())
+            keys_.erase(found);
+    }
     void releaseAll(WPARAM virtualKey)
     {
-        std::erase_if(keys_, [&](const Key& key) { return key.virtualKey == virtualKey; });
+        std::erase_if(keys_, [&](const HeldKey& key) { return key.pressedAs == virtualKey; });
+    }
+    // A Shift, Ctrl or Alt pressed where the program could not see it counts as the left key of
+    // its kind.
+    void assume(WPARAM virtualKey)
+    {
+        for (const KeyStroke& key : {leftShiftKey, leftControlKey, leftAltKey})
+            if (key.key == virtualKey)
+                keys_.push_back({idOf(key), virtualKey, true});
     }
     void clear() { keys_.clear(); }
 
 private:
-    std::vector<Key> keys_;
+    std::vector<HeldKey>::const_iterator find(const KeyId& id) const
+    {
+        return std::find_if(keys_.begin(), keys_.end(), [&](const HeldKey& key) { return key.id == id; });
+    }
+    std::vector<HeldKey>::iterator find(const KeyId& id)
+    {
+        return std::find_if(keys_.begin(), keys_.end(), [&](const HeldKey& key) { return key.id == id; });
+    }
+    std::vector<HeldKey>::iterator findAssumed(WPARAM virtualKey)
+    {
+        return std::find_if(keys_.begin(), keys_.end(),
+                            [&](const HeldKey& key) { return key.assumed && key.pressedAs == virtualKey; });
+    }
+
+    std::vector<HeldKey> keys_;
+};
+
+// The keys down, and the Shift the keyboard let up around a key that lifts it while that Shift is
+// still down on the keyboard.
+struct KeyTable {
+    HeldKeys held;
+    std::optional<HeldKey> liftedShift;
 };
 
 struct Keyboard {
-    HeldKeys held;
+    KeyTable table;
     // The last press taken: the characters it typed come after it, as its kind and with its lParam.
     UINT lastPress = WM_KEYDOWN;
     LPARAM lastPressParam = 0;
@@ -62,27 +130,31 @@ Keyboard& keyboard()
     return instance;
 }
 
-Key keyOf(const MSG& message)
+KeyStroke keyOf(const MSG& message)
 {
-    auto bits = static_cast<DWORD>(message.lParam);
-    return {message.wParam, (bits >> 16) & 0xFF, ((bits >> 24) & 1) != 0};
+    return keyOfParam(message.wParam, message.lParam);
 }
 
-bool isAKey(const Key& key)
-{
-    return key.virtualKey != VK_PACKET || key.scanCode != 0;
-}
-
-// Shift, Ctrl and Alt that the keyboard says are up when the key event happened were let go
-// where the program could not see it (in another window). The key's own kind is left alone: it
-// may be reported as it was before the event or after it.
-void releaseModifiersReportedUp(HeldKeys& held, const Key& key, const ModifierKeys& modifiers)
+// Shift, Ctrl and Alt as the keyboard reported them when the key event happened: one reported up
+// was let go, one reported down was pressed, where the program could not see it (in another
+// window). The key's own kind is left alone: it may be reported as it was before the event or
+// after it. A Shift lifted around a key is still down on the keyboard.
+void followReportedModifiers(KeyTable& table, WPARAM key, const ModifierKeys& modifiers)
 {
     const std::pair<WPARAM, bool> reported[] = {
         {VK_SHIFT, modifiers.shift}, {VK_CONTROL, modifiers.control}, {VK_MENU, modifiers.alt}};
-    for (const auto& [virtualKey, down] : reported)
-        if (!down && virtualKey != key.virtualKey)
-            held.releaseAll(virtualKey);
+    for (const auto& [virtualKey, down] : reported) {
+        if (virtualKey == key)
+            continue;
+        bool lifted = virtualKey == VK_SHIFT && table.liftedShift;
+        if (!down) {
+            table.held.releaseAll(virtualKey);
+            if (lifted)
+                table.liftedShift.reset();
+        } else if (!table.held.anyDown(virtualKey) && !lifted) {
+            table.held.assume(virtualKey);
+        }
+    }
 }
 
 // Keys typed with Alt, and F10, are the keys of the window's menu. Alt with Ctrl (AltGr on many
@@ -94,61 +166,90 @@ bool isSystemKey(bool alt, bool control, WPARAM virtualKey)
 
 void finishPress(MSG& message, HeldKeys& held)
 {
-    Key key = keyOf(message);
-    bool wasDown = held.holds(key);
-    bool alt = key.virtualKey == VK_MENU || held.anyDown(VK_MENU);
-    bool control = key.virtualKey == VK_CONTROL || held.anyDown(VK_CONTROL);
-    message.message = isSystemKey(alt, control, key.virtualKey) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    KeyStroke key = keyOf(message);
+    bool alt = key.key == VK_MENU || held.anyDown(VK_MENU);
+    bool control = key.key == VK_CONTROL || held.anyDown(VK_CONTROL);
+    bool wasDown = isAKey(key) && held.press(idOf(key), key.key);
+    message.message = isSystemKey(alt, control, key.key) ? WM_SYSKEYDOWN : WM_KEYDOWN;
     message.lParam |= static_cast<LPARAM>((alt ? contextFlag : 0) | (wasDown ? previousStateFlag : 0));
-    if (isAKey(key))
-        held.press(key);
 }
 
-void finishRelease(MSG& message, HeldKeys& held)
+void finishRelease(MSG& message, KeyTable& table)
 {
-    Key key = keyOf(message);
-    bool system = isSystemKey(held.anyDown(VK_MENU), held.anyDown(VK_CONTROL), key.virtualKey);
+    KeyStroke key = keyOf(message);
+    bool system = isSystemKey(table.held.anyDown(VK_MENU), table.held.anyDown(VK_CONTROL), key.key);
     message.message = system ? WM_SYSKEYUP : WM_KEYUP;
+    table.held.release(idOf(key), key.key);
+    if (table.liftedShift && table.liftedShift->id == idOf(key))
+        table.liftedShift.reset();
     // The context flag of a release says whether Alt is still down once the key is up.
-    if (held.anyDownBut(VK_MENU, key))
+    if (table.held.anyDown(VK_MENU))
         message.lParam |= static_cast<LPARAM>(contextFlag);
-    held.release(key);
+}
+
+// The Shift the keyboard lets up before the first press of a key that lifts it, or down again after
+// its release.
+bool finishLiftedShift(MSG& message, const KeyReport& report, KeyTable& table)
+{
+    if (report.liftedShift == LiftedShift::Up) {
+        std::optional<HeldKey> shift = table.held.first(VK_SHIFT);
+        if (!shift || table.held.holds(idOf(report.lifter)))
+            return false;
+        message.wParam = VK_SHIFT;
+        message.lParam = keyParam(strokeOf(*shift), releaseFlags);
+        finishRelease(message, table);
+        table.liftedShift = shift;
+        return true;
+    }
+    if (!table.liftedShift)
+        return false;
+    message.wParam = VK_SHIFT;
+    message.lParam = keyParam(strokeOf(*std::exchange(table.liftedShift, std::nullopt)), 0);
+    finishPress(message, table.held);
+    return true;
 }
 
 } // namespace
 
-void finishKeyMessage(MSG& message, const std::optional<ModifierKeys>& modifiers, bool take)
+bool finishKeyMessage(MSG& message, const KeyReport& report, bool take)
 {
     Keyboard& state = keyboard();
     if (message.message == WM_CHAR) {
         message.message = state.lastPress == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
         message.lParam = state.lastPressParam;
-        return;
+        return true;
     }
     // Only taking the message changes the keyboard; a look works on a copy.
-    HeldKeys copy;
-    HeldKeys& held = take ? state.held : (copy = state.held);
-    if (modifiers)
-        releaseModifiersReportedUp(held, keyOf(message), *modifiers);
+    KeyTable copy;
+    KeyTable& table = take ? state.table : (copy = state.table);
+    if (report.liftedShift != LiftedShift::None)
+        return finishLiftedShift(message, report, table);
+    if (report.modifiers)
+        followReportedModifiers(table, message.wParam, *report.modifiers);
     if (message.message == WM_KEYDOWN) {
-        finishPress(message, held);
+        finishPress(message, table.held);
         if (take) {
             state.lastPress = message.message;
             state.lastPressParam = message.lParam;
         }
     } else if (message.message == WM_KEYUP) {
-        finishRelease(message, held);
+        finishRelease(message, table);
     }
+    return true;
 }
 
-void releaseAllKeys()
+void setKeysDown(const std::vector<KeyStroke>& keys)
 {
-    keyboard().held.clear();
+    KeyTable& table = keyboard().table;
+    table = KeyTable();
+    for (const KeyStroke& key : keys)
+        if (isAKey(key))
+            table.held.press(idOf(key), key.key);
 }
 
 bool keyDown(WPARAM virtualKey)
 {
-    return keyboard().held.anyDown(virtualKey);
+    return keyboard().table.held.anyDown(virtualKey);
 }
 
 void resetKeyState()

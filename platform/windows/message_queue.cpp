@@ -3,6 +3,7 @@
 #include "platform/windows/message_queue.h"
 
 #include "platform/win32/last_error.h"
+#include "platform/windows/activation.h"
 #include "platform/windows/display.h"
 #include "platform/windows/key_state.h"
 #include "platform/windows/message_trace.h"
@@ -22,8 +23,16 @@ namespace {
 constexpr DWORD errorInvalidWindowHandle = 1400;
 
 // What the queue holds: a message posted by the program, keyboard input from the screen, or the
-// moment the screen took the keyboard away.
-enum class Entry { Message, Keyboard, KeyboardLost };
+// moment the screen's window became active or inactive.
+enum class Entry { Message, Keyboard, Activation };
+
+// What the screen reported of its window's activation.
+struct ActivationReport {
+    // WA_ACTIVE, WA_CLICKACTIVE or WA_INACTIVE.
+    WORD state = WA_INACTIVE;
+    bool programStaysActive = false;
+    std::optional<std::vector<KeyStroke>> keysDown;
+};
 
 // A posted message and where it came from. Keyboard input from the screen is posted to a
 // top-level window and goes to the window with the focus as it is when the message is taken off
@@ -33,8 +42,10 @@ struct Posted {
     MSG message;
     MessageSource source = MessageSource::Program;
     Entry entry = Entry::Message;
-    // For keyboard input: the modifiers the keyboard reported down, when the screen said.
-    std::optional<ModifierKeys> modifiers;
+    // For keyboard input: what the screen said of it.
+    KeyReport report;
+    // For the screen's activation: the window (in the message) and what changed.
+    ActivationReport activation;
 };
 
 struct Queue {
@@ -130,10 +141,11 @@ bool matches(const MSG& message, HWND window, UINT first, UINT last)
     return windowMatches && rangeMatches;
 }
 
-// The message as it is delivered now. Keyboard input goes to the focus, when that is the window
-// it was posted to or one of its children, else to that window, and is finished against the key
-// state (which changes with it when it is taken).
-MSG delivered(const Posted& posted, bool take)
+// The message as it is delivered now, or none. Keyboard input goes to the focus, when that is the
+// window it was posted to or one of its children, else to that window, and is finished against the
+// key state (which changes with it when it is taken); a Shift the keyboard would lift that is not
+// down is none.
+std::optional<MSG> delivered(const Posted& posted, bool take)
 {
     MSG message = posted.message;
     if (posted.entry != Entry::Keyboard)
@@ -141,8 +153,24 @@ MSG delivered(const Posted& posted, bool take)
     HWND focus = GetFocus();
     if (focus && (focus == message.hwnd || isDescendant(message.hwnd, focus)))
         message.hwnd = focus;
-    finishKeyMessage(message, posted.modifiers, take);
+    if (!finishKeyMessage(message, posted.report, take))
+        return std::nullopt;
     return message;
+}
+
+// The screen's window became active or inactive: the keyboard as it reported it then, and the
+// window activated or deactivated.
+void applyActivation(HWND window, const ActivationReport& report)
+{
+    if (report.state == WA_INACTIVE) {
+        setKeysDown({});
+        if (GetActiveWindow() == window)
+            deactivateWindow(report.programStaysActive);
+        return;
+    }
+    if (report.keysDown)
+        setKeysDown(*report.keysDown);
+    activateWindow(window, report.state);
 }
 
 void traceTaken(const MSG& message, MessageSource source)
@@ -151,24 +179,31 @@ void traceTaken(const MSG& message, MessageSource source)
         traceMessage("get", message.hwnd, message.message, message.wParam, message.lParam, source);
 }
 
-// The first matching posted message, taken off the queue or only looked at. The loss of the
-// keyboard takes effect once what was typed before it has been taken.
+// The first matching posted message, taken off the queue or only looked at. A change of the
+// screen's activation takes effect once what came before it has been taken, and so does keyboard
+// input that turns out to be no message.
 bool takePosted(MSG* out, HWND window, UINT first, UINT last, bool remove)
 {
     std::deque<Posted>& messages = queue().messages;
     for (std::size_t index = 0; index < messages.size();) {
         const Posted& posted = messages[index];
-        if (posted.entry == Entry::KeyboardLost) {
-            if (index == 0) {
-                releaseAllKeys();
-                messages.pop_front();
-            } else {
+        if (posted.entry == Entry::Activation) {
+            if (index > 0) {
                 ++index;
+                continue;
             }
+            // Off the queue before the windows hear of it, as they may look at the queue.
+            Posted change = std::move(messages.front());
+            messages.pop_front();
+            applyActivation(change.message.hwnd, change.activation);
             continue;
         }
-        MSG message = delivered(posted, false);
-        if (!matches(message, window, first, last)) {
+        std::optional<MSG> message = delivered(posted, false);
+        if (!message && index == 0) {
+            messages.pop_front();
+            continue;
+        }
+        if (!message || !matches(*message, window, first, last)) {
             ++index;
             continue;
         }
@@ -176,9 +211,9 @@ bool takePosted(MSG* out, HWND window, UINT first, UINT last, bool remove)
             MessageSource source = posted.source;
             message = delivered(posted, true);
             messages.erase(messages.begin() + static_cast<std::ptrdiff_t>(index));
-            traceTaken(message, source);
+            traceTaken(*message, source);
         }
-        *out = message;
+        *out = *message;
         return true;
     }
     return false;
@@ -222,8 +257,7 @@ bool take(MSG* out, HWND window, UINT first, UINT last, bool remove)
     return true;
 }
 
-BOOL post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Entry entry,
-          const std::optional<ModifierKeys>& modifiers = std::nullopt)
+BOOL post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Entry entry, const KeyReport& report = {})
 {
     if (window && !findWindow(window)) {
         SetLastError(errorInvalidWindowHandle);
@@ -233,8 +267,14 @@ BOOL post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Entry entry,
     if (messageTraceOn())
         traceMessage("post", window, message, wParam, lParam, source);
     MSG posted{window, message, wParam, lParam, static_cast<DWORD>(clockNow()), {}};
-    queue().messages.push_back(Posted{posted, source, entry, modifiers});
+    queue().messages.push_back(Posted{posted, source, entry, report, {}});
     return TRUE;
+}
+
+void postActivation(HWND window, ActivationReport report)
+{
+    MSG marker{window, WM_NULL, 0, 0, static_cast<DWORD>(clockNow()), {}};
+    queue().messages.push_back(Posted{marker, MessageSource::Input, Entry::Activation, {}, std::move(report)});
 }
 
 } // namespace
@@ -248,15 +288,19 @@ void resetMessageQueue()
     resetKeyState();
 }
 
-BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                       const std::optional<ModifierKeys>& modifiers)
+BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const KeyReport& report)
 {
-    return post(window, message, wParam, lParam, Entry::Keyboard, modifiers);
+    return post(window, message, wParam, lParam, Entry::Keyboard, report);
 }
 
-void postKeyboardLost()
+void postWindowActivated(HWND window, WORD how, std::optional<std::vector<KeyStroke>> keysDown)
 {
-    queue().messages.push_back(Posted{MSG{}, MessageSource::Input, Entry::KeyboardLost, std::nullopt});
+    postActivation(window, {how, false, std::move(keysDown)});
+}
+
+void postWindowDeactivated(HWND window, bool programStaysActive)
+{
+    postActivation(window, {WA_INACTIVE, programStaysActive, std::nullopt});
 }
 
 } // namespace winsys

@@ -25,5 +25,6 @@ BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageA(const MSG* message);
 
 // The state of a key as of the last key message from the screen taken off the queue: the high
-// bit when down. Keys let go while the program's window had lost the keyboard count as up.
+// bit when down, for the virtual key the key was pressed as. Keys let go while the program's window
+// was inactive count as up, and keys the screen reported down as it became active count as down.
 SHORT GetKeyState(int key);

@@ -9,6 +9,9 @@ inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
 inline constexpr UINT WM_MOVE = 0x0003;
 inline constexpr UINT WM_SIZE = 0x0005;
+// A top-level window activated or deactivated: WA_ in the low word of wParam, the minimized state
+// in the high word, the other window in lParam.
+inline constexpr UINT WM_ACTIVATE = 0x0006;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
 inline constexpr UINT WM_ENABLE = 0x000A;
@@ -20,6 +23,9 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+// To every top-level window of the program as the program as a whole becomes active (wParam TRUE)
+// or inactive (FALSE).
+inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
 inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;
 inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
@@ -31,6 +37,8 @@ inline constexpr UINT WM_SETICON = 0x0080;
 inline constexpr UINT WM_NCCREATE = 0x0081;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_NCHITTEST = 0x0084;
+// The frame drawn active (wParam TRUE) or inactive (FALSE), before WM_ACTIVATE.
+inline constexpr UINT WM_NCACTIVATE = 0x0086;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
@@ -82,6 +90,11 @@ inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
 inline constexpr short WHEEL_DELTA = 120;
+
+// WM_ACTIVATE
+inline constexpr WORD WA_INACTIVE = 0;
+inline constexpr WORD WA_ACTIVE = 1;
+inline constexpr WORD WA_CLICKACTIVE = 2;
 
 // WM_SYSCOMMAND
 inline constexpr WPARAM SC_MINIMIZE = 0xF020;
@@ -173,6 +186,7 @@ inline constexpr WPARAM VK_DELETE = 0x2E;
 // Digits and letters are their characters, '0' to '9' and 'A' to 'Z'. The keypad's digits with
 // Num Lock are VK_NUMPAD0 + digit.
 inline constexpr WPARAM VK_NUMPAD0 = 0x60;
+inline constexpr WPARAM VK_NUMPAD2 = 0x62;
 inline constexpr WPARAM VK_MULTIPLY = 0x6A;
 inline constexpr WPARAM VK_ADD = 0x6B;
 inline constexpr WPARAM VK_SUBTRACT = 0x6D;

@@ -3,6 +3,7 @@
 #include "platform/windows/window.h"
 
 #include "platform/win32/last_error.h"
+#include "platform/windows/activation.h"
 #include "platform/windows/default_button.h"
 #include "platform/windows/handle_table.h"
 #include "platform/windows/message_queue.h"
@@ -37,8 +38,9 @@ struct Registry {
     std::map<std::string, std::shared_ptr<WindowClass>> classes;
     std::map<ATOM, std::string> atoms;
     ATOM lastAtom = 0xC000;
+    // The top-level windows, in the order they were made.
+    std::vector<HWND> topLevels;
     HWND focus = nullptr;
-    HWND active = nullptr;
     HWND capture = nullptr;
     Display* display = nullptr;
 };
@@ -105,10 +107,14 @@ void setVisible(Window& window, bool visible)
         return;
     window.style = visible ? window.style | WS_VISIBLE : window.style & ~WS_VISIBLE;
     HWND handle = window.handle;
-    if (visible && !window.parent)
-        registry().active = handle;
+    bool topLevel = !window.parent;
     SendMessageA(handle, WM_SHOWWINDOW, visible, 0);
     notifyDisplay(handle, visible ? WindowChange::Shown : WindowChange::Hidden);
+    // Showing a top-level window activates it; hiding the active one passes the activation on.
+    if (topLevel && visible)
+        activateWindow(handle, WA_ACTIVE);
+    else if (topLevel)
+        passActivationOn(handle);
 }
 
 } // namespace
@@ -153,6 +159,18 @@ bool isDescendant(HWND parent, HWND child)
     return false;
 }
 
+std::vector<HWND> topLevelWindows()
+{
+    return registry().topLevels;
+}
+
+void releaseCaptureIn(HWND window)
+{
+    HWND capture = GetCapture();
+    if (capture && (capture == window || isDescendant(window, capture)))
+        ReleaseCapture();
+}
+
 void notifyDisplay(HWND window, WindowChange change)
 {
     if (Display* display = registry().display)
@@ -189,9 +207,10 @@ void resetWindows()
     reg.windows.clear();
     reg.classes.clear();
     reg.atoms.clear();
+    reg.topLevels.clear();
     reg.focus = nullptr;
-    reg.active = nullptr;
     reg.capture = nullptr;
+    resetActivation();
 }
 
 } // namespace winsys
@@ -297,6 +316,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     findWindow(handle)->handle = handle;
     if (child)
         findWindow(parent)->children.push_back(handle);
+    else
+        reg.topLevels.push_back(handle);
 
     CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
                          windowName, className, exStyle};
@@ -308,7 +329,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr;
     notifyDisplay(handle, WindowChange::Created);
     if (!child && (style & WS_VISIBLE))
-        reg.active = handle;
+        activateWindow(handle, WA_ACTIVE);
     return handle;
 }
 
@@ -323,8 +344,7 @@ BOOL DestroyWindow(HWND handle)
     Registry& reg = registry();
     if (reg.focus == handle || isDescendant(handle, reg.focus))
         reg.focus = nullptr;
-    if (reg.active == handle)
-        reg.active = nullptr;
+    forgetActiveWindow(handle);
     if (reg.capture == handle)
         reg.capture = nullptr;
     SendMessageA(handle, WM_DESTROY, 0, 0);
@@ -337,6 +357,7 @@ BOOL DestroyWindow(HWND handle)
         std::erase(parent->children, handle);
     // Also the timers the window set while it was being destroyed.
     dropTimersOf(handle);
+    std::erase(reg.topLevels, handle);
     reg.windows.remove(handleValue(handle));
     return TRUE;
 }
@@ -605,31 +626,33 @@ HWND SetFocus(HWND handle)
     Registry& reg = registry();
     if (handle && !windowOrError(handle))
         return nullptr;
+    HWND before = reg.focus;
+    // The focus is in the active window: the window it goes to is activated first.
+    HWND topLevel = handle ? GetAncestor(handle, GA_ROOT) : nullptr;
+    if (topLevel && topLevel != GetActiveWindow()) {
+        activateWindow(topLevel, WA_ACTIVE);
+        if (!findWindow(handle))
+            return before;
+    }
     HWND previous = reg.focus;
     if (previous == handle)
-        return previous;
+        return before;
     reg.focus = handle;
     if (findWindow(previous)) {
         SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
         notifyDisplay(previous, WindowChange::Focus);
     }
     if (findWindow(handle)) {
-        reg.active = GetAncestor(handle, GA_ROOT);
         SendMessageA(handle, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
         defaultButtonFollowsFocus(handle);
         notifyDisplay(handle, WindowChange::Focus);
     }
-    return previous;
+    return before;
 }
 
 HWND GetFocus()
 {
     return registry().focus;
-}
-
-HWND GetActiveWindow()
-{
-    return registry().active;
 }
 
 HWND SetCapture(HWND handle)

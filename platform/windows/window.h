@@ -70,6 +70,11 @@ BOOL IsIconic(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 
+// The focus is in the active window: SetFocus on a window of a top-level window that is not active
+// activates that one first (activation.h), and while no window of the program is active the focus
+// is null. Showing a top-level window activates it; hiding the active one passes the activation
+// to its owner when that is shown and enabled, else the program loses it; destroying the active
+// one leaves none active.
 HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND GetActiveWindow();

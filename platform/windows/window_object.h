@@ -3,6 +3,7 @@
 // The window system's own record of a window, shared by the files that implement it.
 
 #include "platform/windows/display.h"
+#include "platform/windows/key_state.h"
 #include "platform/windows/scroll_bar_state.h"
 #include "platform/windows/user_types.h"
 
@@ -80,10 +81,15 @@ RECT clientRect(const Window& window);
 // True when window is child or a descendant of parent.
 bool isDescendant(HWND parent, HWND child);
 
+// The top-level windows, in the order they were made.
+std::vector<HWND> topLevelWindows();
+
+// Lets the mouse go when the window, or a window in it, has captured it.
+void releaseCaptureIn(HWND window);
+
 // Queues keyboard input for a top-level window: it goes to the focus as it is when the message is
 // taken off the queue, and is finished against the key state then (key_state.h).
-BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                       const std::optional<ModifierKeys>& modifiers);
+BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const KeyReport& report);
 
 // Tells the display, if any, what changed.
 void notifyDisplay(HWND window, WindowChange change);

@@ -364,6 +364,13 @@ TEST_F(ViewTest, ALoopWithATimerFarAheadSleepsUntilInputComes)
     DestroyWindow(dialog);
 }
 
+// The screen's report that no key is down on the keyboard, as when its window becomes active: the
+// keys a case pressed count as up for the next.
+void letGoOfEveryKey(HWND window)
+{
+    winsys::postWindowActivated(window, WA_ACTIVE, std::vector<winsys::KeyStroke>{});
+}
+
 TEST_F(ViewTest, KeysCarryTheScanCodeAndExtendedFlagOfTheKeyPressed)
 {
     // X key codes of the evdev numbering, and what Windows reports for those keys.
@@ -406,7 +413,7 @@ TEST_F(ViewTest, KeysCarryTheScanCodeAndExtendedFlagOfTheKeyPressed)
         EXPECT_EQ((static_cast<DWORD>(message.lParam) >> 16) & 0xFF, c.scanCode);
         EXPECT_EQ(((static_cast<DWORD>(message.lParam) >> 24) & 1) != 0, c.extended);
         runQueued(dialog);
-        winsys::postKeyboardLost();
+        letGoOfEveryKey(dialog);
     }
     DestroyWindow(dialog);
 }
@@ -430,8 +437,8 @@ TEST_F(ViewTest, TabFindsShiftAsTheKeyboardReportsIt)
         QApplication::sendEvent(widgetOf(dialog), &tab);
         runQueued(dialog);
         EXPECT_EQ(GetFocus(), GetDlgItem(dialog, c.focusAfter));
+        letGoOfEveryKey(dialog);
         DestroyWindow(dialog);
-        winsys::postKeyboardLost();
     }
 }
 
@@ -444,14 +451,19 @@ TEST_F(ViewTest, AltGrComesAsCtrlAndAltAndTypesCharacters)
     QApplication::sendEvent(widgetOf(dialog), &altGr);
     QKeyEvent at(QEvent::KeyPress, Qt::Key_At, Qt::GroupSwitchModifier, 24, 0, 0, "@");
     QApplication::sendEvent(widgetOf(dialog), &at);
-    std::vector<std::tuple<UINT, WPARAM, DWORD>> taken; // message, key, scan code with the extended flag
+    // Message, key, and the lParam's high word: the scan code, the extended flag (0x100), the context
+    // flag (0x2000, Alt down) and the previous-state flag (0x4000). The Ctrl is the keyboard's own:
+    // it says nothing of Alt, and AltGr's press is no repeat.
+    std::vector<std::tuple<UINT, WPARAM, DWORD>> taken;
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        taken.emplace_back(message.message, message.wParam, (static_cast<DWORD>(message.lParam) >> 16) & 0x1FF);
-    const std::vector<std::tuple<UINT, WPARAM, DWORD>> expected{
-        {WM_KEYDOWN, VK_CONTROL, 0x1D}, {WM_KEYDOWN, VK_MENU, 0x138}, {WM_KEYDOWN, 'Q', 0x10}, {WM_CHAR, '@', 0x10}};
+        taken.emplace_back(message.message, message.wParam, (static_cast<DWORD>(message.lParam) >> 16) & 0x61FF);
+    const std::vector<std::tuple<UINT, WPARAM, DWORD>> expected{{WM_KEYDOWN, VK_CONTROL, 0x1D},
+                                                                {WM_KEYDOWN, VK_MENU, 0x2138},
+                                                                {WM_KEYDOWN, 'Q', 0x2010},
+                                                                {WM_CHAR, '@', 0x2010}};
     EXPECT_EQ(taken, expected);
-    winsys::postKeyboardLost();
+    letGoOfEveryKey(dialog);
     DestroyWindow(dialog);
 }
 

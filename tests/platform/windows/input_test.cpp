@@ -119,6 +119,13 @@ protected:
             press({key}, key == VK_SPACE ? u" " : u"");
     }
     void releaseKey(WPARAM key) const { release({key}); }
+    // The screen's report, as its window becomes active, that no key is down: the keys a case
+    // pressed count as up for the next.
+    void letGoOfEveryKey() const
+    {
+        winsys::postWindowActivated(dialog, WA_ACTIVE, std::vector<winsys::KeyStroke>{});
+        pump();
+    }
 
     // The screen's mouse, at a point of a window's client area.
     static POINT onScreen(HWND window, int x = 2, int y = 2) { return clientPointOnScreen(window, x, y); }
@@ -193,15 +200,14 @@ TEST_F(InputTest, APressIsARepeatOnlyWhileThatVeryKeyIsDown)
             else if (step == Step::Release)
                 release(key);
             else
-                winsys::postKeyboardLost();
+                winsys::postWindowDeactivated(dialog, false);
         }
         std::vector<bool> wasDown;
         for (const KeyMessage& message : takeKeyMessages())
             if (message.message == WM_KEYDOWN)
                 wasDown.push_back(message.param.wasDown);
         EXPECT_EQ(wasDown, c.wasDown);
-        winsys::postKeyboardLost();
-        pump();
+        letGoOfEveryKey();
     }
 }
 
@@ -227,11 +233,13 @@ TEST_F(InputTest, AKeyLetGoInAnotherWindowCountsAsReleased)
             pump();
             EXPECT_LT(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
         }
-        // Shift+Alt+Tab: another window takes the keyboard, and Shift comes up there.
+        // Shift+Alt+Tab: another program's window takes the keyboard, and Shift comes up there;
+        // then the dialog is active again.
         if (c.lossSeen) {
-            winsys::postKeyboardLost();
+            winsys::postWindowDeactivated(dialog, false);
             pump();
             EXPECT_GE(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
+            winsys::postWindowActivated(dialog, WA_ACTIVE, std::nullopt);
         }
         // Back in the dialog, Tab goes forwards, and Shift's next press is a press.
         press(tabKey, u"", winsys::ModifierKeys{});
@@ -276,6 +284,174 @@ TEST_F(InputTest, ShiftTabsTypedAheadFindShiftAsItWasWhenTheyWereTyped)
     // Backwards from OK: the last tab stop, then the one before it.
     EXPECT_EQ(GetFocus(), item(sampleCursorCheckId));
     EXPECT_GE(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
+}
+
+TEST_F(InputTest, KeysHeldAsTheDialogGetsTheKeyboardCountAsDown)
+{
+    const struct {
+        const char* name;
+        // How the program hears of Shift held in: the keys down as the dialog became active, or the
+        // modifiers the keyboard reports with the Tab.
+        bool fromActivation;
+        // The Shift pressed and let go next: the key reported down, or, for a Shift only the
+        // modifiers told of, either.
+        winsys::KeyStroke nextShift;
+    } cases[] = {{"the keys down as the dialog became active", true, leftShift},
+                 {"the modifiers reported with Tab", false, rightShift}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(item(IDOK));
+        // Shift pressed while another program's window had the keyboard, and still held.
+        winsys::postWindowDeactivated(dialog, false);
+        winsys::postWindowActivated(dialog, WA_ACTIVE,
+                                    c.fromActivation ? std::optional(std::vector{leftShift}) : std::nullopt);
+        std::optional<winsys::ModifierKeys> shiftDown;
+        if (!c.fromActivation)
+            shiftDown = winsys::ModifierKeys{true, false, false};
+        press(tabKey, u"", shiftDown);
+        release(tabKey, shiftDown);
+        pump();
+        EXPECT_EQ(GetFocus(), GetNextDlgTabItem(dialog, item(IDOK), TRUE));
+        EXPECT_LT(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
+        // Shift's next press is a repeat, and its release lets it go.
+        SetFocus(nullptr);
+        press(c.nextShift);
+        release(c.nextShift);
+        std::vector<KeyMessage> taken = takeKeyMessages();
+        ASSERT_EQ(taken.size(), 2u);
+        EXPECT_TRUE(taken[0].param.wasDown);
+        EXPECT_GE(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
+    }
+}
+
+TEST_F(InputTest, TheKeysDownAsTheDialogBecomesActiveAreTheOnlyKeysDown)
+{
+    SetFocus(nullptr);
+    press(letterQ, u"q");
+    press(leftControl);
+    // Ctrl let go, and Alt pressed with Q still held, while another program had the keyboard.
+    winsys::postWindowDeactivated(dialog, false);
+    winsys::postWindowActivated(dialog, WA_ACTIVE, std::vector{leftAlt, letterQ});
+    press(letterQ, u"q");
+    std::vector<KeyMessage> taken = takeKeyMessages();
+    ASSERT_EQ(taken.size(), 5u);
+    EXPECT_EQ(taken[3], (KeyMessage{WM_SYSKEYDOWN, 'Q', {1, letterQ.scanCode, false, true, true, false}}));
+    EXPECT_GE(GetKeyState(static_cast<int>(VK_CONTROL)), 0);
+    EXPECT_LT(GetKeyState(static_cast<int>(VK_MENU)), 0);
+}
+
+TEST_F(InputTest, KeysTypedBeforeTheDialogLostTheKeyboardKeepTheKeysTheyWereTypedWith)
+{
+    SetFocus(item(IDOK));
+    press(leftShift);
+    press(tabKey);
+    release(tabKey);
+    // Shift let go in the other program's window, and the dialog back without a key down.
+    winsys::postWindowDeactivated(dialog, false);
+    winsys::postWindowActivated(dialog, WA_ACTIVE, std::vector<winsys::KeyStroke>{});
+    pump();
+    EXPECT_EQ(GetFocus(), GetNextDlgTabItem(dialog, item(IDOK), TRUE));
+    EXPECT_GE(GetKeyState(static_cast<int>(VK_SHIFT)), 0);
+}
+
+TEST_F(InputTest, ShiftIsLetUpAroundAKeypadDigitItMakesAMovementKeyUnderNumLock)
+{
+    // Keypad 2 as Windows names it: Num Lock on with Shift up, Num Lock on with Shift down (Shift
+    // lifted), Num Lock off.
+    const winsys::KeyStroke keypadDigit{VK_NUMPAD2, 0x50, false};
+    const winsys::KeyStroke keypadMovement{VK_DOWN, 0x50, false, true};
+    const winsys::KeyStroke keypadWithoutNumLock{VK_DOWN, 0x50, false};
+    enum class Step { Press, Release };
+    struct Taken {
+        UINT message;
+        WPARAM key;
+        unsigned scanCode;
+        bool wasDown;
+        bool operator==(const Taken&) const = default;
+    };
+    const struct {
+        const char* name;
+        // Each with Shift as the keyboard reports it then: down from Shift's press to its release.
+        std::vector<std::pair<Step, winsys::KeyStroke>> steps;
+        std::vector<Taken> messages;
+        // GetKeyState(VK_SHIFT) while the movement key is down.
+        bool shiftDownMeanwhile;
+    } cases[] = {
+        {"Shift let go after the key, which repeats",
+         {{Step::Press, leftShift},
+          {Step::Press, keypadMovement},
+          {Step::Press, keypadMovement},
+          {Step::Release, keypadMovement},
+          {Step::Release, leftShift}},
+         {{WM_KEYDOWN, VK_SHIFT, 0x2A, false},
+          {WM_KEYUP, VK_SHIFT, 0x2A, true},
+          {WM_KEYDOWN, VK_DOWN, 0x50, false},
+          {WM_KEYDOWN, VK_DOWN, 0x50, true},
+          {WM_KEYUP, VK_DOWN, 0x50, true},
+          {WM_KEYDOWN, VK_SHIFT, 0x2A, false},
+          {WM_KEYUP, VK_SHIFT, 0x2A, true}},
+         false},
+        {"Shift let go first: the key comes up as the digit",
+         {{Step::Press, leftShift},
+          {Step::Press, keypadMovement},
+          {Step::Release, leftShift},
+          {Step::Release, keypadDigit}},
+         {{WM_KEYDOWN, VK_SHIFT, 0x2A, false},
+          {WM_KEYUP, VK_SHIFT, 0x2A, true},
+          {WM_KEYDOWN, VK_DOWN, 0x50, false},
+          {WM_KEYUP, VK_SHIFT, 0x2A, true},
+          {WM_KEYUP, VK_NUMPAD2, 0x50, true}},
+         false},
+        {"the right Shift",
+         {{Step::Press, rightShift},
+          {Step::Press, keypadMovement},
+          {Step::Release, keypadMovement},
+          {Step::Release, rightShift}},
+         {{WM_KEYDOWN, VK_SHIFT, 0x36, false},
+          {WM_KEYUP, VK_SHIFT, 0x36, true},
+          {WM_KEYDOWN, VK_DOWN, 0x50, false},
+          {WM_KEYUP, VK_DOWN, 0x50, true},
+          {WM_KEYDOWN, VK_SHIFT, 0x36, false},
+          {WM_KEYUP, VK_SHIFT, 0x36, true}},
+         false},
+        {"Num Lock off: Shift stays down",
+         {{Step::Press, leftShift},
+          {Step::Press, keypadWithoutNumLock},
+          {Step::Release, keypadWithoutNumLock},
+          {Step::Release, leftShift}},
+         {{WM_KEYDOWN, VK_SHIFT, 0x2A, false},
+          {WM_KEYDOWN, VK_DOWN, 0x50, false},
+          {WM_KEYUP, VK_DOWN, 0x50, true},
+          {WM_KEYUP, VK_SHIFT, 0x2A, true}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(nullptr);
+        bool shiftHeld = false;
+        for (const auto& [step, key] : c.steps) {
+            if (key.key == VK_SHIFT)
+                shiftHeld = step == Step::Press;
+            winsys::ModifierKeys reported{shiftHeld, false, false};
+            if (step == Step::Press)
+                press(key, u"", reported);
+            else
+                release(key, reported);
+        }
+        std::vector<Taken> taken;
+        std::optional<bool> shiftDownMeanwhile;
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            KeyParam param = fieldsOf(message.lParam);
+            taken.push_back({message.message, message.wParam, param.scanCode, param.wasDown});
+            if (message.message == WM_KEYDOWN && message.wParam == VK_DOWN && !shiftDownMeanwhile)
+                shiftDownMeanwhile = GetKeyState(static_cast<int>(VK_SHIFT)) < 0;
+        }
+        EXPECT_EQ(taken, c.messages);
+        EXPECT_EQ(shiftDownMeanwhile, c.shiftDownMeanwhile);
+        for (WPARAM key : {VK_SHIFT, VK_DOWN, VK_NUMPAD2})
+            EXPECT_GE(GetKeyState(static_cast<int>(key)), 0) << key;
+    }
 }
 
 TEST_F(InputTest, KeysWithAltAreTheSystemsAndSayThatAltIsDown)
@@ -344,8 +520,7 @@ TEST_F(InputTest, KeysWithAltAreTheSystemsAndSayThatAltIsDown)
         for (const KeyMessage& message : takeKeyMessages())
             taken.emplace_back(message.message, message.key, message.param.altDown, message.param.wasDown);
         EXPECT_EQ(taken, c.messages);
-        winsys::postKeyboardLost();
-        pump();
+        letGoOfEveryKey();
     }
 }
 
