@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The options program as a player uses it, on a virtual X server, by the pointer and by keys: it
-# starts in a copy of the demo game folder and lists the size the server reports; clicks on a size,
-# the switches and OK, or keys, change proData.xml; Escape, Cancel and the close box leave it
-# alone; the direction keys move the focus within a group and the default button follows the
-# focus, on the screen too; a settings file that cannot be read is said so and kept. Then, on a machine described to
-# the Direct3D stand-in with 22 sizes, the first and the last size are reached by keys and by the
-# wheel and chosen by a click after scrolling; the list shows its scroll bar there, and none where
-# its lines fit. Every way out of the program ends it with status 0
-# and leaves no Qt object to the exit (a copy of the program with a probe tells). The dialog's
-# window stays on the screen while the player works in it. Saves a screenshot of the dialog on
-# each machine.
+# starts in a copy of the demo game folder and lists the size the server reports, in a list without
+# a scroll bar; clicks on a size, the switches and OK, or keys, change proData.xml; Escape, Cancel
+# and the close box leave it alone; the direction keys move the focus within a group and the
+# default button follows the focus, on the screen too; Shift held in from another client's window
+# counts as down, and an inactive dialog shows no focus until it is active again; a settings file
+# that cannot be read is said so and kept. Then, on a machine described to the Direct3D stand-in
+# with 22 sizes, the first and the last size are reached by keys and by the wheel and chosen by a
+# click after scrolling, with the list's scroll bar shown. Every way out of the program ends it
+# with status 0 and leaves no Qt object to the exit (a copy of the program with a probe tells). The
+# dialog's window stays on the screen while the player works in it. Saves a screenshot of the
+# dialog on each machine.
 # Nothing waits for a fixed time: each wait is for what the step needs, bounded in time. Input
 # goes out at a player's pace once the dialog is on the screen: the program carries out what
 # arrives while it is busy when it gets to it, in order. A failure says what it saw: the program's
@@ -209,6 +210,8 @@ chosen_1280+='s/"DisplayModeWidth" value="1024"/"DisplayModeWidth" value="1280"/
 # The CPU time the program has used, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 
+# Whether what a picture function gives now differs from the answer given.
+pixels_changed_at() { [ "$($1)" != "$2" ]; }
 # The colour of a pixel of the dialog's window.
 pixel_at() { import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}'; }
 # Where the list's scroll bar is when it shows: on its track, and on its upper arrow.
@@ -301,8 +304,38 @@ start
 xdotool windowfocus --sync "$window" keydown shift 2>/dev/null || true
 xdotool windowfocus --sync "$other" keyup shift 2>/dev/null || true
 keys Tab space
-kill "$other_pid" 2>/dev/null || true
 expect_file "$shipped" "Shift let go in another window, then Tab and Space"
+
+# Shift pressed while the other client's window has the keyboard and still held as the dialog gets
+# it counts as down there: Tab from OK goes backwards to "Hardware sound", which Space turns over.
+# Counted as up, Tab would go forwards to Cancel, which Space would click.
+start
+xdotool windowfocus --sync "$other" keydown shift 2>/dev/null || true
+xdotool windowfocus --sync "$window" key Tab keyup shift 2>/dev/null || true
+keys space Return
+expect_file "$(expected_after 's/"HWSound" value="true"/"HWSound" value="false"/')" \
+    "Shift held in from another window, then Tab, Space and Return"
+
+# With the other client's window active the dialog shows no focus cue: "Intro movie", which has the
+# focus, looks as it did before it had it. Active again, the dialog gives it its focus back, and
+# Space turns it over.
+intro_picture() { import -window "$window" -crop 200x18+150+181 -depth 8 rgb:- 2>/dev/null | md5sum; }
+intro_looks() { [ "$(intro_picture)" == "$1" ]; }
+start
+wait_until "$patience" dialog_drawn || fail "the dialog was not drawn"
+unfocused=$(intro_picture)
+press Tab Tab
+wait_until "$patience" pixels_changed_at intro_picture "$unfocused" || fail "Intro movie shows no focus after two Tabs"
+focused=$(intro_picture)
+xdotool windowfocus --sync "$other" 2>/dev/null || true
+wait_until "$patience" intro_looks "$unfocused" || fail "the inactive dialog still shows the focus on Intro movie"
+import -window "$window" "${screenshot%.png}_inactive.png"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+wait_until "$patience" intro_looks "$focused" || fail "the dialog active again does not show the focus on Intro movie"
+keys space Return
+expect_file "$(expected_after 's/"Intro" value="true"/"Intro" value="false"/')" \
+    "Another window active, the dialog active again, then Space and Return"
+kill "$other_pid" 2>/dev/null || true
 
 # Alt+F4 closes the dialog as Cancel does.
 start
@@ -481,4 +514,4 @@ click "$ok_button"
 ends_well "a drag from one line to another and OK"
 expect_size 1280x960 "A drag from the second line to the fifth"
 echo "end-to-end: passed; screenshots in $screenshot, ${screenshot%.png}_cancel_default.png," \
-    "${screenshot%.png}_unreadable.png and $long_list_shot"
+    "${screenshot%.png}_inactive.png, ${screenshot%.png}_unreadable.png and $long_list_shot"
