@@ -60,7 +60,11 @@ void PrintTo(const Sent& sent, std::ostream* out)
 class SentMessages {
 public:
     SentMessages() { winsys::setMessageTrace(file_.c_str()); }
-    ~SentMessages() { winsys::setMessageTrace(nullptr); }
+    ~SentMessages()
+    {
+        winsys::setMessageTrace(nullptr);
+        std::filesystem::remove(file_);
+    }
     SentMessages(const SentMessages&) = delete;
     SentMessages& operator=(const SentMessages&) = delete;
 
@@ -81,7 +85,10 @@ public:
     }
 
 private:
-    std::filesystem::path file_ = std::filesystem::path(testing::TempDir()) / "activation_test_trace.txt";
+    // A file of the test's own: the tests run side by side in processes of their own.
+    std::filesystem::path file_ = std::filesystem::path(testing::TempDir()) /
+                                  (std::string("activation_test_") +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
 };
 
 class ActivationTest : public ::testing::Test {
