@@ -100,6 +100,9 @@ fail() {
     exit 1
 }
 
+# A command of the test itself that fails ends the run as a failure that says which.
+trap 'fail "line $LINENO: $BASH_COMMAND failed"' ERR
+
 # A fresh copy of the demo folder.
 fresh_game() {
     rm -rf "$work/game"
