@@ -96,11 +96,14 @@ std::optional<char32_t> typedUnshifted(const QKeyEvent& event)
 
 // A printing key by where it lies, unless it lies where a US keyboard has a letter and types no
 // letter: then by what it types, a US punctuation key's character or a digit (another character
-// leaves it named by its place).
-WPARAM printingKey(ScanCode place, std::optional<char32_t> typed)
+// leaves it named by its place). Only then is the keymap asked what the key types.
+WPARAM printingKey(const QKeyEvent& event, ScanCode place)
 {
     WPARAM key = virtualKeyAt(place);
-    if (!isLetter(key) || !typed || QChar::isLetter(*typed))
+    if (!isLetter(key))
+        return key;
+    std::optional<char32_t> typed = typedUnshifted(event);
+    if (!typed || QChar::isLetter(*typed))
         return key;
     if (WPARAM punctuation = punctuationKeyTyping(*typed))
         return punctuation;
@@ -116,7 +119,7 @@ WPARAM virtualKeyOf(const QKeyEvent& event, std::optional<ScanCode> scanCode, bo
         return key;
     if (isLetter(static_cast<WPARAM>(qtKey)))
         return static_cast<WPARAM>(qtKey);
-    if (WPARAM key = scanCode ? printingKey(*scanCode, typedUnshifted(event)) : 0)
+    if (WPARAM key = scanCode ? printingKey(event, *scanCode) : 0)
         return key;
     // Without the key's code, a digit is known by what it types.
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
