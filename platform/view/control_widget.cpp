@@ -2,6 +2,7 @@
 
 #include "platform/view/control_painting.h"
 #include "platform/view/images.h"
+#include "platform/view/virtual_keys.h"
 #include "platform/view/window_geometry.h"
 #include "platform/windows/display.h"
 #include "platform/windows/message_queue.h"
@@ -43,19 +44,14 @@ std::optional<winsys::MouseButton> mouseButton(Qt::MouseButton button)
     }
 }
 
-// The buttons held once the event has happened, and the modifiers the keyboard reported with it;
-// AltGr is Ctrl and Alt, as on Windows.
+// The buttons held once the event has happened, and the modifiers the keyboard reported with it.
 winsys::MouseKeys mouseKeys(const QSinglePointEvent& event)
 {
     Qt::MouseButtons buttons = event.buttons();
     WPARAM held = (buttons.testFlag(Qt::LeftButton) ? MK_LBUTTON : 0) |
                   (buttons.testFlag(Qt::RightButton) ? MK_RBUTTON : 0) |
                   (buttons.testFlag(Qt::MiddleButton) ? MK_MBUTTON : 0);
-    Qt::KeyboardModifiers modifiers = event.modifiers();
-    bool altGr = modifiers.testFlag(Qt::GroupSwitchModifier);
-    winsys::ModifierKeys keys{modifiers.testFlag(Qt::ShiftModifier), altGr || modifiers.testFlag(Qt::ControlModifier),
-                              altGr || modifiers.testFlag(Qt::AltModifier)};
-    return {held, keys};
+    return {held, modifiersDown(event.modifiers())};
 }
 
 // A hot button's face or check box's box, as Windows' themes draw it: framed in the highlight

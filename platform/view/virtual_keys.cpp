@@ -189,9 +189,8 @@ std::optional<winsys::KeyStroke> keyStroke(const QKeyEvent& event)
     return winsys::KeyStroke{key, scanCode->code, scanCode->extended};
 }
 
-winsys::ModifierKeys modifiersDown(const QKeyEvent& event)
+winsys::ModifierKeys modifiersDown(Qt::KeyboardModifiers modifiers)
 {
-    Qt::KeyboardModifiers modifiers = event.modifiers();
     bool altGr = modifiers.testFlag(Qt::GroupSwitchModifier);
     return {modifiers.testFlag(Qt::ShiftModifier), altGr || modifiers.testFlag(Qt::ControlModifier),
             altGr || modifiers.testFlag(Qt::AltModifier)};

@@ -5,6 +5,8 @@
 #include "platform/windows/display.h"
 #include "platform/windows/messages.h"
 
+#include <QtCore/qnamespace.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +28,9 @@ namespace view {
 // None for keys the window system does not use.
 std::optional<winsys::KeyStroke> keyStroke(const QKeyEvent& event);
 
-// Which of Shift, Ctrl and Alt the keyboard reported down with the event; AltGr is Ctrl and Alt.
-winsys::ModifierKeys modifiersDown(const QKeyEvent& event);
+// Which of Shift, Ctrl and Alt the keyboard reported down with a key or mouse event, from the
+// event's modifiers; AltGr is Ctrl and Alt.
+winsys::ModifierKeys modifiersDown(Qt::KeyboardModifiers modifiers);
 
 // The characters a key press typed, without control characters.
 std::u16string typedText(const QKeyEvent& event);

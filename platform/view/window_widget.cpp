@@ -127,7 +127,7 @@ void WindowWidget::keyPressEvent(QKeyEvent* event)
     // The Ctrl that comes with AltGr is the keyboard's own, and reports nothing.
     if (isAltGr(*event))
         winsys::postKeyPress(window_, altGrControl, u"");
-    winsys::postKeyPress(window_, *key, typedText(*event), modifiersDown(*event));
+    winsys::postKeyPress(window_, *key, typedText(*event), modifiersDown(event->modifiers()));
 }
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* event)
@@ -140,7 +140,7 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    winsys::postKeyRelease(window_, *key, modifiersDown(*event));
+    winsys::postKeyRelease(window_, *key, modifiersDown(event->modifiers()));
     if (isAltGr(*event))
         winsys::postKeyRelease(window_, altGrControl);
 }

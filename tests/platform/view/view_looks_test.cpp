@@ -6,6 +6,7 @@
 #include "platform/windows/message_queue.h"
 #include "platform/windows/window.h"
 #include "tests/platform/view/view_fixture.h"
+#include "tests/platform/windows/keyboard_keys.h"
 #include "tests/platform/windows/sample_resources.h"
 #include "tests/platform/windows/scripted_display.h"
 
@@ -23,8 +24,6 @@ using namespace view_test;
 using namespace windows_test;
 
 namespace {
-
-const winsys::KeyStroke spaceKey{VK_SPACE, 0x39, false};
 
 // The sample dialog, whose OK and Cancel end nothing.
 INT_PTR quietProc(HWND, UINT message, WPARAM, LPARAM)

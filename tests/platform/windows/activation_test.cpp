@@ -8,6 +8,7 @@
 #include "platform/windows/message_trace.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
+#include "tests/platform/windows/keyboard_keys.h"
 #include "tests/platform/windows/sample_resources.h"
 #include "tests/platform/windows/scripted_display.h"
 
@@ -179,9 +180,9 @@ TEST_F(ActivationTest, DeactivationEndsWhatTheFocusedControlHeld)
         {"a check box pushed by Space", check,
          [&] {
              SetFocus(check);
-             winsys::postKeyPress(dialog, {VK_SPACE, 0x39, false}, u" ");
+             winsys::postKeyPress(dialog, spaceKey, u" ");
          },
-         [&] { winsys::postKeyRelease(dialog, {VK_SPACE, 0x39, false}); }},
+         [&] { winsys::postKeyRelease(dialog, spaceKey); }},
         {"a drag below the list", list,
          [&] {
              winsys::postMousePress(list, false, clientPointOnScreen(list, 10, 4));
@@ -298,8 +299,6 @@ TEST_F(ActivationTest, HidingTheActiveDialogPassesTheActivationToItsOwner)
 TEST_F(ActivationTest, AltHeldAsTheModalDialogGetsTheKeyboardMakesF4CloseItAsCancel)
 {
     DestroyWindow(dialog);
-    const winsys::KeyStroke leftAlt{VK_MENU, 0x38, false};
-    const winsys::KeyStroke functionFour{VK_F4, 0x3E, false};
     const struct {
         const char* name;
         // How the program hears of Alt held in: the keys down as the dialog became active, or the

@@ -8,6 +8,7 @@
 #include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
+#include "tests/platform/windows/keyboard_keys.h"
 #include "tests/platform/windows/sample_resources.h"
 #include "tests/platform/windows/scripted_display.h"
 
@@ -118,7 +119,7 @@ TEST_F(HoldTest, WhateverEndsAHoldLeavesNoCaptureNoRepeatAndTheNextClickReachesI
         {"a check box pushed by Space", sampleCursorCheckId,
          [](HoldTest& t) {
              SetFocus(t.item(sampleCursorCheckId));
-             winsys::postKeyPress(t.dialog, {VK_SPACE, 0x39, false}, u" ");
+             winsys::postKeyPress(t.dialog, spaceKey, u" ");
          },
          true, false, buttonIsUp},
         {"the list's lower scroll arrow held", sampleListId,

@@ -8,6 +8,8 @@
 #include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
+#include "tests/platform/windows/dialog_commands.h"
+#include "tests/platform/windows/keyboard_keys.h"
 #include "tests/platform/windows/sample_resources.h"
 #include "tests/platform/windows/scripted_display.h"
 
@@ -23,25 +25,9 @@ using namespace windows_test;
 
 namespace {
 
-std::vector<std::pair<int, int>> commands; // (id, notification)
-
-INT_PTR recordingProc(HWND, UINT message, WPARAM wParam, LPARAM)
-{
-    if (message == WM_COMMAND)
-        commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
-    return message == WM_INITDIALOG;
-}
-
 // Keys of a PC keyboard: virtual key, scan code, extended.
-const winsys::KeyStroke leftShift{VK_SHIFT, 0x2A, false};
-const winsys::KeyStroke rightShift{VK_SHIFT, 0x36, false};
-const winsys::KeyStroke leftAlt{VK_MENU, 0x38, false};
-const winsys::KeyStroke rightAlt{VK_MENU, 0x38, true};
-const winsys::KeyStroke leftControl{VK_CONTROL, 0x1D, false};
-const winsys::KeyStroke tabKey{VK_TAB, 0x0F, false};
 const winsys::KeyStroke digitThree{'3', 0x04, false};
 const winsys::KeyStroke letterQ{'Q', 0x10, false};
-const winsys::KeyStroke functionTen{VK_F10, 0x44, false};
 const winsys::KeyStroke noKey{VK_PACKET, 0, false};
 
 // The fields of a key message's lParam.
@@ -92,8 +78,8 @@ protected:
     {
         windows_test::reset();
         registerSampleResources();
-        commands.clear();
-        dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+        heardCommands.clear();
+        dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, commandRecordingProc, 0);
     }
     void TearDown() override { windows_test::reset(); }
 
@@ -145,7 +131,7 @@ TEST_F(InputTest, KeyMessagesCarryTheScanCodeAndTheRepeatAndReleaseFlags)
         // A character typed without a key is no key held: its presses are never repeats.
         bool held;
     } cases[] = {
-        {"Space types a blank", {VK_SPACE, 0x39, false}, u" ", true},
+        {"Space types a blank", spaceKey, u" ", true},
         {"a digit types itself", {'2', 0x03, false}, u"2", true},
         {"a letter types itself", letterQ, u"q", true},
         {"Down on the arrow block is extended", {VK_DOWN, 0x50, true}, u"", true},
@@ -531,7 +517,7 @@ TEST_F(InputTest, AltWithACharacterIsTheMnemonicOfAControlAndNothingElse)
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
     SendMessageA(list, LB_SETCURSEL, 0, 0);
     SetFocus(list);
-    commands.clear();
+    heardCommands.clear();
     auto typeWithAlt = [&](const winsys::KeyStroke& key, std::u16string_view typed) {
         press(leftAlt);
         press(key, typed);
@@ -543,7 +529,7 @@ TEST_F(InputTest, AltWithACharacterIsTheMnemonicOfAControlAndNothingElse)
     typeWithAlt(digitThree, u"3");
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(GetFocus(), list);
-    EXPECT_TRUE(commands.empty());
+    EXPECT_TRUE(heardCommands.empty());
     // Without Alt, 3 chooses the line that begins with it.
     press(digitThree, u"3");
     release(digitThree);
@@ -553,11 +539,11 @@ TEST_F(InputTest, AltWithACharacterIsTheMnemonicOfAControlAndNothingElse)
     // A check box's mnemonic clicks it; a label's gives the focus to the control after it.
     SetWindowTextW(item(sampleCursorCheckId), u"&Hardware cursor");
     SetWindowTextW(item(sampleLabelId), u"&Video mode:");
-    commands.clear();
+    heardCommands.clear();
     typeWithAlt({'H', 0x23, false}, u"h");
     EXPECT_EQ(GetFocus(), item(sampleCursorCheckId));
     EXPECT_EQ(SendMessageA(item(sampleCursorCheckId), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(commands,
+    EXPECT_EQ(heardCommands,
               (std::vector<std::pair<int, int>>{{sampleListId, LBN_KILLFOCUS}, {sampleCursorCheckId, BN_CLICKED}}));
     SetFocus(item(IDOK));
     typeWithAlt({'V', 0x2F, false}, u"v");
@@ -572,15 +558,15 @@ TEST_F(InputTest, SpaceHeldOnAButtonClicksItOnceAtTheRelease)
         HWND button = item(id);
         SetFocus(button);
         LRESULT check = SendMessageA(button, BM_GETCHECK, 0, 0);
-        commands.clear();
+        heardCommands.clear();
         holdKey(VK_SPACE, 15);
         pump();
         EXPECT_TRUE(state(button) & BST_PUSHED);
         EXPECT_EQ(GetCapture(), button);
-        EXPECT_TRUE(commands.empty());
+        EXPECT_TRUE(heardCommands.empty());
         releaseKey(VK_SPACE);
         pump();
-        EXPECT_EQ(commands, (std::vector<std::pair<int, int>>{{id, BN_CLICKED}}));
+        EXPECT_EQ(heardCommands, (std::vector<std::pair<int, int>>{{id, BN_CLICKED}}));
         EXPECT_FALSE(state(button) & BST_PUSHED);
         EXPECT_EQ(GetCapture(), nullptr);
         // A check box turned over once; a push button has no check.
@@ -611,7 +597,7 @@ TEST_F(InputTest, ASpaceTheButtonDidNotSeePressedOrThatLostItsButtonClicksNothin
         EXPECT_FALSE(state(cursor) & BST_PUSHED);
         releaseKey(VK_SPACE);
         pump();
-        EXPECT_TRUE(commands.empty());
+        EXPECT_TRUE(heardCommands.empty());
         EXPECT_EQ(SendMessageA(cursor, BM_GETCHECK, 0, 0), BST_UNCHECKED);
         ReleaseCapture();
     }
@@ -634,15 +620,15 @@ TEST_F(InputTest, AMousePressClicksWhereItIsReleasedAndShowsPushedOnlyWithThePoi
     EXPECT_TRUE(state(check) & BST_PUSHED);
     winsys::postMouseRelease(check, onScreen(check, 5, 3));
     pump();
-    EXPECT_EQ(commands, (std::vector<std::pair<int, int>>{{sampleIntroCheckId, BN_CLICKED}}));
+    EXPECT_EQ(heardCommands, (std::vector<std::pair<int, int>>{{sampleIntroCheckId, BN_CLICKED}}));
     EXPECT_EQ(GetCapture(), nullptr);
 
     // Released off the button: no click.
-    commands.clear();
+    heardCommands.clear();
     winsys::postMousePress(check, false, onScreen(check));
     winsys::postMouseRelease(check, onScreen(check, 500, 2));
     pump();
-    EXPECT_TRUE(commands.empty());
+    EXPECT_TRUE(heardCommands.empty());
     EXPECT_FALSE(state(check) & BST_PUSHED);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/windows/display.h"
 #include "platform/windows/window.h"
 #include "tests/platform/windows/dialog_fixture.h"
+#include "tests/platform/windows/keyboard_keys.h"
 #include "tests/platform/windows/sample_resources.h"
 #include "tests/platform/windows/scripted_display.h"
 
@@ -21,17 +22,15 @@ namespace {
 void typeWithAlt(WPARAM key, DWORD scanCode, std::u16string_view typed, bool shift)
 {
     HWND window = GetActiveWindow();
-    const winsys::KeyStroke alt{VK_MENU, 0x38, false};
-    const winsys::KeyStroke shiftKey{VK_SHIFT, 0x2A, false};
     const winsys::KeyStroke stroke{key, scanCode, false};
-    winsys::postKeyPress(window, alt, u"");
+    winsys::postKeyPress(window, leftAlt, u"");
     if (shift)
-        winsys::postKeyPress(window, shiftKey, u"");
+        winsys::postKeyPress(window, leftShift, u"");
     winsys::postKeyPress(window, stroke, typed);
     winsys::postKeyRelease(window, stroke);
     if (shift)
-        winsys::postKeyRelease(window, shiftKey);
-    winsys::postKeyRelease(window, alt);
+        winsys::postKeyRelease(window, leftShift);
+    winsys::postKeyRelease(window, leftAlt);
 }
 
 // German keys: Ö where the US ";" lies, Ü where "[" lies.

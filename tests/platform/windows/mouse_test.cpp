@@ -10,6 +10,8 @@
 #include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
+#include "tests/platform/windows/dialog_commands.h"
+#include "tests/platform/windows/keyboard_keys.h"
 #include "tests/platform/windows/sample_resources.h"
 #include "tests/platform/windows/scripted_display.h"
 
@@ -23,18 +25,6 @@ using namespace windows_test;
 
 namespace {
 
-std::vector<std::pair<int, int>> commands; // (id, notification)
-
-INT_PTR recordingProc(HWND, UINT message, WPARAM wParam, LPARAM)
-{
-    if (message == WM_COMMAND)
-        commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
-    return message == WM_INITDIALOG;
-}
-
-const winsys::KeyStroke leftShift{VK_SHIFT, 0x2A, false};
-const winsys::KeyStroke leftControl{VK_CONTROL, 0x1D, false};
-
 // The table's rows reach into the fixture, so its members are public.
 class MouseTest : public ::testing::Test {
 public:
@@ -42,8 +32,8 @@ public:
     {
         windows_test::reset();
         registerSampleResources();
-        commands.clear();
-        dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+        heardCommands.clear();
+        dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, commandRecordingProc, 0);
         list = item(sampleListId);
     }
     void TearDown() override { windows_test::reset(); }
@@ -221,7 +211,7 @@ TEST_F(MouseTest, TheRightAndMiddleButtonsGoWhereTheLeftGoesAndClickNothing)
         winsys::postMouseRelease(window, point, winsys::MouseButton::Right);
     }
     pump();
-    EXPECT_TRUE(commands.empty());
+    EXPECT_TRUE(heardCommands.empty());
     EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_FALSE(state(check) & BST_PUSHED);
     EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
