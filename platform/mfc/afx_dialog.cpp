@@ -2,7 +2,41 @@
 
 #include "platform/mfc/afx_app.h"
 #include "platform/windows/dialog.h"
+#include "platform/windows/gdi.h"
 #include "platform/windows/window.h"
+
+#include <algorithm>
+
+namespace {
+
+// Centres a top-level dialog over its owner, or over the work area when it has none or that one
+// is hidden or minimized, and keeps it on the work area.
+void centreDialog(HWND dialog)
+{
+    RECT workArea;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    RECT over = workArea;
+    HWND owner = GetParent(dialog);
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner))
+        GetWindowRect(owner, &over);
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    LONG width = rect.right - rect.left;
+    LONG height = rect.bottom - rect.top;
+    // The top-left corner wins over the bottom-right on a work area too small for the dialog.
+    LONG left = std::max(std::min(over.left + (over.right - over.left - width) / 2, workArea.right - width),
+                         workArea.left);
+    LONG top = std::max(std::min(over.top + (over.bottom - over.top - height) / 2, workArea.bottom - height),
+                        workArea.top);
+    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+bool samePlace(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, &CDialog::OnOK)
@@ -77,7 +111,15 @@ INT_PTR CDialog::dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_INITDIALOG) {
         auto* dialog = reinterpret_cast<CDialog*>(lParam);
         dialog->Attach(window);
-        return dialog->OnInitDialog();
+        RECT asMade;
+        GetWindowRect(window, &asMade);
+        BOOL result = dialog->OnInitDialog();
+        // A dialog that its initialisation left where its template put it is centred, before it is shown.
+        RECT initialised;
+        if (GetWindowRect(window, &initialised) && samePlace(asMade, initialised) &&
+            !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
+            centreDialog(window);
+        return result;
     }
     CWnd* object = FromHandlePermanent(window);
     if (!object)

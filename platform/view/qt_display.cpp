@@ -100,8 +100,12 @@ void QtDisplay::windowChanged(HWND window, winsys::WindowChange change)
         windows_[window] = std::make_unique<WindowWidget>(window);
         return;
     }
-    if (windows_.count(top))
-        scheduleSync(top);
+    WindowWidget* widget = windowWidget(top);
+    if (!widget)
+        return;
+    if (change == winsys::WindowChange::PlacedOnScreen)
+        widget->placedOnScreen();
+    scheduleSync(top);
 }
 
 void QtDisplay::scheduleSync(HWND topLevel)

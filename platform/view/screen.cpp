@@ -53,8 +53,11 @@ Screen::Screen(int& argc, char** argv)
     if (auto* x11 = application_->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->display())
         repeatKeysByPressesAlone(x11->display());
     display_ = std::make_unique<QtDisplay>();
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        winsys::setScreenSize(primary->geometry().width(), primary->geometry().height());
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        QRect work = primary->availableGeometry();
+        winsys::setScreenSize(primary->geometry().width(), primary->geometry().height(),
+                              RECT{work.left(), work.top(), work.right() + 1, work.bottom() + 1});
+    }
     winsys::setDisplay(display_.get());
 }
 

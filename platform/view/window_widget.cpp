@@ -11,19 +11,28 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
+#include <QWindowStateChangeEvent>
 
 namespace view {
 
 namespace {
 
+// The window manager is asked for the caption buttons the style has and no others: the close box
+// with the system menu, the minimize and maximize boxes only with their styles.
 Qt::WindowFlags flagsFor(DWORD style)
 {
     if ((style & WS_CAPTION) != WS_CAPTION)
         return Qt::Window | Qt::FramelessWindowHint;
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    if (style & WS_THICKFRAME)
-        flags |= Qt::WindowMinMaxButtonsHint;
-    else
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (style & WS_MINIMIZEBOX)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (style & WS_MAXIMIZEBOX)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    if (!(style & WS_THICKFRAME))
         flags |= Qt::MSWindowsFixedSizeDialogHint;
     return flags;
 }
@@ -47,10 +56,8 @@ void WindowWidget::sync()
 {
     DWORD style = styleOf(window_);
     syncFlags(style);
-    // Qt leaves a window alone when it is given the place, size, title and font it has.
-    QRect place = placeInParent(window_);
+    // Qt leaves a window alone when it is given the size, title and font it has.
     QRect client = clientInWindow(window_);
-    move(place.topLeft());
     if (requestedFlags_.testFlag(Qt::MSWindowsFixedSizeDialogHint))
         setFixedSize(client.size());
     else
@@ -59,17 +66,35 @@ void WindowWidget::sync()
     setFont(dialogFont(window_));
     syncIcon();
     syncControls();
-    bool visible = style & WS_VISIBLE;
-    if (visible && (style & WS_MINIMIZE)) {
-        if (!isMinimized())
-            showMinimized();
-    } else if (visible != isVisible() || (visible && isMinimized())) {
-        if (visible)
-            showNormal();
-        else
-            hide();
-    }
+    syncPlacement(style);
     update();
+}
+
+void WindowWidget::syncPlacement(DWORD style)
+{
+    QPoint place = placeInParent(window_).topLeft();
+    if (place != modelPlace_) {
+        move(place);
+        modelPlace_ = place;
+    }
+    bool visible = style & WS_VISIBLE;
+    bool minimized = style & WS_MINIMIZE;
+    if (!visible) {
+        if (isVisible())
+            hide();
+    } else if (!isVisible() || minimized != modelMinimized_) {
+        if (minimized)
+            showMinimized();
+        else
+            showNormal();
+    }
+    modelMinimized_ = minimized;
+}
+
+void WindowWidget::placedOnScreen()
+{
+    modelPlace_ = placeInParent(window_).topLeft();
+    modelMinimized_ = styleOf(window_) & WS_MINIMIZE;
 }
 
 void WindowWidget::syncFlags(DWORD style)
@@ -145,9 +170,24 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event)
         winsys::postKeyRelease(window_, altGrControl);
 }
 
+void WindowWidget::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The screen moved the window (the window manager, for the user or another program): its
+    // frame's top-left corner is the window's place in the model.
+    if (event->spontaneous())
+        winsys::postWindowMoved(window_, {pos().x(), pos().y()});
+}
+
 void WindowWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && event->spontaneous()) {
+        bool wasMinimized = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+        if (isMinimized() != wasMinimized)
+            winsys::postWindowMinimized(window_, isMinimized());
+        return;
+    }
     if (event->type() != QEvent::ActivationChange)
         return;
     // The window system activates and deactivates its window in order with the input, with the

@@ -2,6 +2,7 @@
 
 #include "platform/windows/gdi.h"
 #include "platform/windows/message_queue.h"
+#include "platform/windows/points.h"
 #include "platform/windows/text.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
@@ -54,6 +55,26 @@ LRESULT setIcon(Window& window, WPARAM kind, LPARAM icon)
     slot = reinterpret_cast<HICON>(icon);
     notifyDisplay(window.handle, WindowChange::Icon);
     return reinterpret_cast<LRESULT>(previous);
+}
+
+// The window's place or size changed: WM_MOVE with its client area's new place (in its parent's
+// client coordinates, on the screen for a top-level window), WM_SIZE with whether it is minimized
+// and its client area's size.
+void placementChanged(const Window& window, const WINDOWPOS& position)
+{
+    HWND handle = window.handle;
+    HWND parent = window.parent;
+    if (!(position.flags & SWP_NOMOVE)) {
+        POINT origin{0, 0};
+        ClientToScreen(handle, &origin);
+        if (parent)
+            ScreenToClient(parent, &origin);
+        SendMessageA(handle, WM_MOVE, 0, pointParam(origin));
+    }
+    RECT client;
+    if (!(position.flags & SWP_NOSIZE) && GetClientRect(handle, &client))
+        SendMessageA(handle, WM_SIZE, IsIconic(handle) ? SIZE_MINIMIZED : SIZE_RESTORED,
+                     MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
 }
 
 } // namespace
@@ -113,6 +134,9 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCACTIVATE:
         return TRUE;
+    case WM_WINDOWPOSCHANGED:
+        placementChanged(*window, *reinterpret_cast<const WINDOWPOS*>(lParam));
+        return 0;
     case WM_HELP:
     case WM_MOUSEWHEEL:
         // Help and the wheel go up to the first window that answers them.

@@ -12,7 +12,10 @@
 
 namespace winsys {
 
-enum class WindowChange { Created, Destroyed, Shown, Hidden, Geometry, Text, Style, State, Focus, Icon };
+// What changed in a window. PlacedOnScreen: the screen moved, minimized or restored the window, and
+// the model has taken the change; the display shows it so already. Every other change is the
+// program's, which the display shows.
+enum class WindowChange { Created, Destroyed, Shown, Hidden, Geometry, Text, Style, State, Focus, Icon, PlacedOnScreen };
 
 class Display {
 public:
@@ -83,6 +86,18 @@ void postWindowActivated(HWND window, WORD how, std::optional<std::vector<KeyStr
 // every key counts as released, though no WM_KEYUP comes for it.
 void postWindowDeactivated(HWND window, bool programStaysActive);
 
+// The display's top-level window was moved on the screen (by the window manager, for the user or
+// another program) to the place given, the top-left corner of its frame. Once the program has taken
+// the input that came before, the window is moved there as SetWindowPos moves it: it gets
+// WM_WINDOWPOSCHANGED and WM_MOVE, and the display is told with PlacedOnScreen. A place it has
+// already changes nothing.
+void postWindowMoved(HWND window, POINT topLeft);
+// The display's top-level window was minimized, or restored, on the screen. Once the program has
+// taken the input that came before, the window is minimized or restored as ShowWindow does it, its
+// rectangle kept: WS_MINIMIZE set or cleared, WM_WINDOWPOSCHANGED and WM_SIZE (SIZE_MINIMIZED or
+// SIZE_RESTORED); minimized, the active window passes the activation on, restored it is activated.
+void postWindowMinimized(HWND window, bool minimized);
+
 // The mouse's buttons.
 enum class MouseButton { Left, Right, Middle };
 
@@ -115,7 +130,9 @@ BOOL postMouseWheel(HWND window, POINT onScreen, short turn, const MouseKeys& ke
 // The pointer has left the window and the windows in it.
 void postMouseLeave(HWND window);
 
-// The size of the screen in pixels; 1024 x 768 until a display says otherwise.
-void setScreenSize(int width, int height);
+// The size of the screen in pixels and its work area, the part of it where windows are placed (the
+// screen less the desktop's panels: the whole screen when none is given); 1024 x 768, all of it work
+// area, until a display says otherwise.
+void setScreenSize(int width, int height, std::optional<RECT> workArea = std::nullopt);
 
 } // namespace winsys

@@ -24,6 +24,7 @@ struct GdiState {
     std::optional<RECT> clip;
     int screenWidth = 1024;
     int screenHeight = 768;
+    RECT workArea{0, 0, 1024, 768};
 };
 
 GdiState& state()
@@ -66,10 +67,11 @@ void resetGdi()
     gdi.clip.reset();
 }
 
-void setScreenSize(int width, int height)
+void setScreenSize(int width, int height, std::optional<RECT> workArea)
 {
     state().screenWidth = width;
     state().screenHeight = height;
+    state().workArea = workArea.value_or(RECT{0, 0, width, height});
 }
 
 } // namespace winsys
@@ -249,6 +251,16 @@ int GetSystemMetrics(int index)
     default:
         return 0;
     }
+}
+
+BOOL SystemParametersInfoA(UINT action, UINT, LPVOID pvParam, UINT)
+{
+    if (action != SPI_GETWORKAREA || !pvParam) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *static_cast<RECT*>(pvParam) = state().workArea;
+    return TRUE;
 }
 
 BOOL ClipCursor(const RECT* rect)

@@ -91,5 +91,8 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
 int GetSystemMetrics(int index);
+// SPI_GETWORKAREA: the screen's work area (display.h), into the RECT pvParam points to.
+inline constexpr UINT SPI_GETWORKAREA = 0x0030;
+BOOL SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 BOOL ClipCursor(const RECT* rect);
 BOOL GetClipCursor(RECT* rect);

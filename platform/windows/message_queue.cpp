@@ -12,6 +12,7 @@
 #include "platform/windows/timers.h"
 #include "platform/windows/window.h"
 #include "platform/windows/window_object.h"
+#include "platform/windows/window_placement.h"
 
 #include <deque>
 #include <vector>
@@ -22,9 +23,9 @@ namespace {
 
 constexpr DWORD errorInvalidWindowHandle = 1400;
 
-// What the queue holds: a message posted by the program, keyboard input from the screen, or the
-// moment the screen's window became active or inactive.
-enum class Entry { Message, Keyboard, Activation };
+// What the queue holds: a message posted by the program, keyboard input from the screen, the
+// moment the screen's window became active or inactive, or where the screen put its window.
+enum class Entry { Message, Keyboard, Activation, Placement };
 
 // What the screen reported of its window's activation.
 struct ActivationReport {
@@ -32,6 +33,13 @@ struct ActivationReport {
     WORD state = WA_INACTIVE;
     bool programStaysActive = false;
     std::optional<std::vector<KeyStroke>> keysDown;
+};
+
+// What the screen reported of its window's place: moved to a new top-left corner, or minimized or
+// restored.
+struct PlacementReport {
+    std::optional<POINT> topLeft;
+    std::optional<bool> minimized;
 };
 
 // A posted message and where it came from. Keyboard input from the screen is posted to a
@@ -46,6 +54,8 @@ struct Posted {
     KeyReport report;
     // For the screen's activation: the window (in the message) and what changed.
     ActivationReport activation;
+    // For the screen's placement of the window (in the message).
+    PlacementReport placement;
 };
 
 struct Queue {
@@ -173,6 +183,23 @@ void applyActivation(HWND window, const ActivationReport& report)
     activateWindow(window, report.state);
 }
 
+// A change the screen reported of its window, which takes effect in order with the input.
+bool isScreenChange(Entry entry)
+{
+    return entry == Entry::Activation || entry == Entry::Placement;
+}
+
+void applyScreenChange(const Posted& change)
+{
+    HWND window = change.message.hwnd;
+    if (change.entry == Entry::Activation)
+        applyActivation(window, change.activation);
+    else if (change.placement.topLeft)
+        moveOnScreen(window, *change.placement.topLeft);
+    else if (change.placement.minimized)
+        minimizeOnScreen(window, *change.placement.minimized);
+}
+
 void traceTaken(const MSG& message, MessageSource source)
 {
     if (messageTraceOn())
@@ -180,14 +207,14 @@ void traceTaken(const MSG& message, MessageSource source)
 }
 
 // The first matching posted message, taken off the queue or only looked at. A change of the
-// screen's activation takes effect once what came before it has been taken, and so does keyboard
-// input that turns out to be no message.
+// screen's window (its activation, its place) takes effect once what came before it has been
+// taken, and so does keyboard input that turns out to be no message.
 bool takePosted(MSG* out, HWND window, UINT first, UINT last, bool remove)
 {
     std::deque<Posted>& messages = queue().messages;
     for (std::size_t index = 0; index < messages.size();) {
         const Posted& posted = messages[index];
-        if (posted.entry == Entry::Activation) {
+        if (isScreenChange(posted.entry)) {
             if (index > 0) {
                 ++index;
                 continue;
@@ -195,7 +222,7 @@ bool takePosted(MSG* out, HWND window, UINT first, UINT last, bool remove)
             // Off the queue before the windows hear of it, as they may look at the queue.
             Posted change = std::move(messages.front());
             messages.pop_front();
-            applyActivation(change.message.hwnd, change.activation);
+            applyScreenChange(change);
             continue;
         }
         std::optional<MSG> message = delivered(posted, false);
@@ -267,14 +294,20 @@ BOOL post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Entry entry, 
     if (messageTraceOn())
         traceMessage("post", window, message, wParam, lParam, source);
     MSG posted{window, message, wParam, lParam, static_cast<DWORD>(clockNow()), {}};
-    queue().messages.push_back(Posted{posted, source, entry, report, {}});
+    queue().messages.push_back(Posted{posted, source, entry, report, {}, {}});
     return TRUE;
 }
 
 void postActivation(HWND window, ActivationReport report)
 {
     MSG marker{window, WM_NULL, 0, 0, static_cast<DWORD>(clockNow()), {}};
-    queue().messages.push_back(Posted{marker, MessageSource::Input, Entry::Activation, {}, std::move(report)});
+    queue().messages.push_back(Posted{marker, MessageSource::Input, Entry::Activation, {}, std::move(report), {}});
+}
+
+void postPlacement(HWND window, PlacementReport report)
+{
+    MSG marker{window, WM_NULL, 0, 0, static_cast<DWORD>(clockNow()), {}};
+    queue().messages.push_back(Posted{marker, MessageSource::Input, Entry::Placement, {}, {}, report});
 }
 
 } // namespace
@@ -301,6 +334,16 @@ void postWindowActivated(HWND window, WORD how, std::optional<std::vector<KeyStr
 void postWindowDeactivated(HWND window, bool programStaysActive)
 {
     postActivation(window, {WA_INACTIVE, programStaysActive, std::nullopt});
+}
+
+void postWindowMoved(HWND window, POINT topLeft)
+{
+    postPlacement(window, {topLeft, std::nullopt});
+}
+
+void postWindowMinimized(HWND window, bool minimized)
+{
+    postPlacement(window, {std::nullopt, minimized});
 }
 
 } // namespace winsys

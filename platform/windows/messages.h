@@ -28,6 +28,9 @@ inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
 inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;
+// The window's place, size or minimized state has changed: lParam points to its WINDOWPOS. The
+// default processing sends WM_MOVE and WM_SIZE for what changed.
+inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
@@ -72,6 +75,10 @@ inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 // The pointer has left the client area of a window that asked to hear of it (TrackMouseEvent).
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr UINT WM_USER = 0x0400;
+
+// WM_SIZE: the kind of change in wParam, the client area's size in lParam.
+inline constexpr WPARAM SIZE_RESTORED = 0;
+inline constexpr WPARAM SIZE_MINIMIZED = 1;
 
 // WM_SETICON / WM_GETICON
 inline constexpr WPARAM ICON_SMALL = 0;

@@ -7,10 +7,10 @@
 #include "platform/windows/default_button.h"
 #include "platform/windows/handle_table.h"
 #include "platform/windows/message_queue.h"
-#include "platform/windows/points.h"
 #include "platform/windows/text.h"
 #include "platform/windows/timers.h"
 #include "platform/windows/window_object.h"
+#include "platform/windows/window_placement.h"
 
 #include <algorithm>
 #include <cctype>
@@ -490,7 +490,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     Window* window = windowOrError(handle);
     if (!window)
         return FALSE;
-    RECT& rect = window->rect;
+    RECT rect = window->rect;
     if (!(flags & SWP_NOMOVE))
         rect = {x, y, x + rect.right - rect.left, y + rect.bottom - rect.top};
     if (!(flags & SWP_NOSIZE)) {
@@ -503,12 +503,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
         else if (insertAfter == HWND_NOTOPMOST)
             window->exStyle &= ~WS_EX_TOPMOST;
     }
-    RECT client = clientRect(*window);
-    notifyDisplay(handle, WindowChange::Geometry);
-    if (!(flags & SWP_NOMOVE))
-        SendMessageA(handle, WM_MOVE, 0, pointParam({x, y}));
-    if (!(flags & SWP_NOSIZE))
-        SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+    placeWindow(handle, rect, window->style & WS_MINIMIZE, flags, PlacedBy::Program);
     if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
         if (Window* still = findWindow(handle))
             setVisible(*still, flags & SWP_SHOWWINDOW);
@@ -566,13 +561,18 @@ BOOL ShowWindow(HWND handle, int command)
     if (!window)
         return FALSE;
     BOOL wasVisible = (window->style & WS_VISIBLE) ? TRUE : FALSE;
-    DWORD minimized = window->style & WS_MINIMIZE;
+    bool wasMinimized = window->style & WS_MINIMIZE;
+    bool minimized = wasMinimized;
     if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED)
-        window->style |= WS_MINIMIZE;
+        minimized = true;
     else if (command == SW_RESTORE || command == SW_SHOWNORMAL)
-        window->style &= ~WS_MINIMIZE;
-    if (minimized != (window->style & WS_MINIMIZE))
-        notifyDisplay(handle, WindowChange::Style);
+        minimized = false;
+    if (minimized != wasMinimized) {
+        placeWindow(handle, window->rect, minimized, SWP_NOZORDER, PlacedBy::Program);
+        window = findWindow(handle);
+        if (!window)
+            return wasVisible;
+    }
     setVisible(*window, command != SW_HIDE);
     return wasVisible;
 }

@@ -25,6 +25,19 @@ inline constexpr UINT SWP_NOZORDER = 0x0004;
 inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
 inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
+// What WM_WINDOWPOSCHANGED tells of a change: the window's place and size (in its parent's client
+// coordinates, on the screen for a top-level window), and SWP_NOMOVE and SWP_NOSIZE for what did
+// not change.
+struct WINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+};
+
 // ShowWindow
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;

@@ -242,6 +242,78 @@ status=0
     fail "a start without a display ended with status $status: $(cat "$work/program.log")"
 expect_file "$shipped" "The ways out"
 
+# The dialog opens centred on the screen, all of which is work area without a window manager. The
+# window system counts a frame round the dialog, 3 pixels a side with a caption of 20 above, which
+# only a window manager draws: the gaps on either side differ by that much, give or take the odd
+# pixel of the halving. Moved by another program (xdotool), then Tab and a click: the dialog stays
+# where it was put, the program hears of the move, and the click lands on the switch under the
+# pointer.
+# The dialog's window on the screen: its client area's top-left corner, width and height.
+geometry() {
+    xwininfo -id "$window" 2>/dev/null |
+        sed -n -e 's/ *Absolute upper-left [XY]: *//p' -e 's/ *Width: *//p' -e 's/ *Height: *//p' | paste -sd' '
+}
+place() { geometry | cut -d' ' -f1,2; }
+placed_at() { [ "$(place)" == "$1" ]; }
+start
+read -r x y width height <<<"$(geometry)"
+dx=$(((1280 - x - width) - x)) dy=$(((1024 - y - height) - y))
+((dx >= 6 && dx <= 7 && dy >= 26 && dy <= 27)) || fail "the dialog opened at $x, $y, not centred on the screen"
+xdotool windowmove "$window" 100 60 2>/dev/null || true
+wait_until "$patience" placed_at "100 60" || fail "xdotool could not move the dialog to 100, 60: it is at $(place)"
+press Tab
+click "$cursor_box"
+wait_until "$patience" cursor_box_clicked || fail "the click on the moved dialog's switch did not land"
+placed_at "100 60" || fail "the moved dialog went back to $(place) after Tab and a click"
+# The program heard of the move: WM_MOVE with its client area's new place, 3 and 23 pixels in from
+# the frame's corner, 103, 83.
+grep -qE ' send +[^ ]+ WM_MOVE 0 0x530067 ' "$ZORVAN_TRACE_MESSAGES" || fail "the program did not hear of the move"
+click "$ok_button"
+ends_well "a move, Tab, a click on a switch and OK"
+expect_file "$(expected_after 's/"HWCursor" value="false"/"HWCursor" value="true"/')" "A move, Tab and a click"
+
+# With a window manager (openbox, started for this part alone): the dialog is moved by it, then
+# minimized by another program's request (the dialog has no minimize box). It stays minimized while
+# the program goes on: a move of the minimized window reaches the program, and the window is still
+# minimized after it. Restored, the dialog is where it was put and gives the focus back to the control
+# that had it: Space turns over "Intro movie", which two Tabs had reached before.
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+minimized() { xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+shown_normal() { xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
+minimize_taken() { grep -qE ' send +[^ ]+ WM_SIZE 0x1 ' "$ZORVAN_TRACE_MESSAGES"; }
+moves_taken() { grep -cE ' send +[^ ]+ WM_MOVE ' "$ZORVAN_TRACE_MESSAGES" || true; }
+more_moves_taken() { (($(moves_taken) > $1)); }
+place_changed() { [ "$(place)" != "$1" ]; }
+window_manager_ended() { ! kill -0 "$window_manager" 2>/dev/null; }
+openbox >"$work/openbox.log" 2>&1 &
+window_manager=$!
+wait_until "$patience" window_manager_runs || fail "openbox did not start: $(cat "$work/openbox.log")"
+start
+press Tab Tab
+before=$(place)
+xdotool windowmove "$window" 200 100 2>/dev/null || true
+wait_until "$patience" place_changed "$before" || fail "openbox did not move the dialog"
+xdotool windowminimize "$window" 2>/dev/null || true
+wait_until "$patience" minimize_taken || fail "the program did not take the minimize"
+moves=$(moves_taken)
+before=$(place)
+xdotool windowmove "$window" 240 120 2>/dev/null || true
+wait_until "$patience" more_moves_taken "$moves" || fail "the program did not take the move of its minimized window"
+minimized || fail "the minimized dialog did not stay minimized"
+put=$(place)
+[ "$put" != "$before" ] || fail "openbox did not move the minimized dialog"
+xdotool windowactivate "$window" 2>/dev/null || true
+wait_until "$patience" shown_normal || fail "the minimized dialog was not restored"
+# Openbox shows the window growing from its icon: it ends where it was put.
+wait_until "$patience" placed_at "$put" || fail "the restored dialog is at $(place), not where it was put, $put"
+# The minimize took the window off the screen once: the count starts again.
+watch_dialog
+keys space Return
+expect_file "$(expected_after 's/"Intro" value="true"/"Intro" value="false"/')" \
+    "A move, a minimize and a restore by the window manager, then Space and Return"
+kill "$window_manager" 2>/dev/null || true
+wait_until "$patience" window_manager_ended || fail "openbox did not end"
+
 # The machine with 22 sizes; the demo stores the first, 1024 x 768.
 export ZORVAN_D3D9_ADAPTERS=$many_sizes
 store_last='s/"DisplayModeHeight" value="768"/"DisplayModeHeight" value="2160"/;'

@@ -1,5 +1,6 @@
 #include "platform/mfc/mfc.h"
 #include "platform/windows/dialog.h"
+#include "platform/windows/display.h"
 #include "platform/windows/gdi.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/window.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace windows_test;
 
@@ -42,7 +45,10 @@ TestApp theTestApp;
 // A dialog shaped like the settings dialog: members bound by DDX, a map over CDialog's.
 class SettingsDialog : public CDialog {
 public:
-    SettingsDialog() : CDialog(sampleDialogId), icon(AfxGetApp()->LoadIcon(sampleIconId)) {}
+    explicit SettingsDialog(CWnd* owner = nullptr)
+        : CDialog(sampleDialogId, owner), icon(AfxGetApp()->LoadIcon(sampleIconId))
+    {
+    }
 
     HICON icon;
     CStatic label;
@@ -231,6 +237,94 @@ TEST_F(DialogFrameworkTest, MinimisedDialogPaintsItsIconAndGivesItForDragging)
     dialog.DoModal();
     EXPECT_EQ(dialog.paints, 2);
     EXPECT_EQ(dragIcon, reinterpret_cast<LRESULT>(dialog.icon));
+}
+
+// The screen the window system places windows on while it lives; 1024 x 768 again afterwards.
+class Screen {
+public:
+    Screen(int width, int height, RECT workArea) { winsys::setScreenSize(width, height, workArea); }
+    ~Screen() { winsys::setScreenSize(1024, 768); }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+};
+
+// A shown top-level window at the place given, to own a dialog.
+HWND makeOwner(RECT place)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = "Owner";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, "Owner", "", WS_POPUP | WS_VISIBLE, place.left, place.top, place.right - place.left,
+                           place.bottom - place.top, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(DialogFrameworkTest, TheDialogOpensCentredOverItsOwnerOrTheWorkAreaAndKeptOnIt)
+{
+    // The dialog is 368 x 384 pixels, frame included.
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        RECT workArea;
+        std::optional<RECT> owner;
+        bool ownerMinimized;
+        POINT place;
+    } cases[] = {
+        {"1024 x 768", 1024, 768, {0, 0, 1024, 768}, std::nullopt, false, {328, 192}},
+        {"1920 x 1080, a panel below", 1920, 1080, {0, 0, 1920, 1040}, std::nullopt, false, {776, 328}},
+        {"1280 x 1024, panels on the left and above", 1280, 1024, {64, 32, 1280, 1024}, std::nullopt, false,
+         {488, 336}},
+        {"a work area lower than the dialog", 640, 360, {0, 24, 640, 360}, std::nullopt, false, {136, 24}},
+        {"over its owner", 1024, 768, {0, 0, 1024, 768}, RECT{500, 300, 900, 600}, false, {516, 258}},
+        {"over its owner near the corner", 1024, 768, {0, 0, 1024, 768}, RECT{800, 600, 1000, 760}, false,
+         {656, 384}},
+        {"its owner minimized", 1024, 768, {0, 0, 1024, 768}, RECT{500, 300, 900, 600}, true, {328, 192}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Screen screen(c.width, c.height, c.workArea);
+        CWnd owner;
+        if (c.owner) {
+            owner.Attach(makeOwner(*c.owner));
+            if (c.ownerMinimized)
+                ShowWindow(owner.m_hWnd, SW_MINIMIZE);
+        }
+        SettingsDialog dialog(c.owner ? &owner : nullptr);
+        RECT seen{};
+        display.then([&] {
+            GetWindowRect(dialog.m_hWnd, &seen);
+            pressKey(VK_ESCAPE);
+        });
+        display.changes.clear();
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(seen.left, c.place.x);
+        EXPECT_EQ(seen.top, c.place.y);
+        EXPECT_EQ(seen.right - seen.left, 368);
+        // Placed before it was shown: the display shows it there at once.
+        auto shown = std::find_if(display.changes.begin(), display.changes.end(), [](const auto& change) {
+            return change.second == winsys::WindowChange::Shown;
+        });
+        EXPECT_TRUE(std::none_of(shown, display.changes.end(), [](const auto& change) {
+            return change.second == winsys::WindowChange::Geometry;
+        }));
+        TearDown();
+    }
+}
+
+TEST_F(DialogFrameworkTest, ADialogThatPlacesItselfAsItOpensStaysThere)
+{
+    SettingsDialog dialog;
+    dialog.whileOpening = [](SettingsDialog& d) { SetWindowPos(d.m_hWnd, nullptr, 10, 20, 0, 0, SWP_NOSIZE); };
+    RECT seen{};
+    display.then([&] {
+        GetWindowRect(dialog.m_hWnd, &seen);
+        pressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(seen.left, 10);
+    EXPECT_EQ(seen.top, 20);
 }
 
 TEST_F(DialogFrameworkTest, EntryPointRunsInitInstanceOnce)

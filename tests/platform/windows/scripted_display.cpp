@@ -26,6 +26,7 @@ void ScriptedDisplay::then(std::function<void()> step)
 
 void ScriptedDisplay::windowChanged(HWND window, winsys::WindowChange change)
 {
+    changes.emplace_back(window, change);
     if (change == winsys::WindowChange::Shown)
         shown.push_back(window);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace windows_test {
@@ -31,6 +32,8 @@ public:
     int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) override;
 
     std::vector<HWND> shown;
+    // Every change the model told of, in order.
+    std::vector<std::pair<HWND, winsys::WindowChange>> changes;
     std::vector<std::string> boxes;
     // How long each wait was asked to last at most: none when no timer was set.
     std::vector<std::optional<winsys::Milliseconds>> waits;
