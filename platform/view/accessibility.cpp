@@ -26,7 +26,7 @@ QAccessibleInterface* makeInterface(const QString&, QObject* object)
     return new AccessibleWindow(control, control->control());
 }
 
-void raise(QWidget* widget, QAccessible::Event type, int child = -1)
+void raiseEvent(QWidget* widget, QAccessible::Event type, int child = -1)
 {
     QAccessibleEvent event(widget, type);
     event.setChild(child);
@@ -55,7 +55,7 @@ QAccessible::State stateChangedBy(winsys::AccessibleChange change)
 // The window has the focus: in a list, its caret line has it.
 void announceFocus(QWidget* widget, HWND window)
 {
-    raise(widget, QAccessible::Focus, accessibleRole(window) == QAccessible::List ? caretLine(window) : -1);
+    raiseEvent(widget, QAccessible::Focus, accessibleRole(window) == QAccessible::List ? caretLine(window) : -1);
 }
 
 void announceFocusChange(QWidget* widget, HWND window)
@@ -69,7 +69,7 @@ void announceFocusChange(QWidget* widget, HWND window)
 // The selection is the list's selected line; the focus moves with it while the list has it.
 void announceSelection(QWidget* widget, HWND list)
 {
-    raise(widget, QAccessible::Selection, static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)));
+    raiseEvent(widget, QAccessible::Selection, static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)));
     if (GetFocus() == list)
         announceFocus(widget, list);
 }
@@ -111,7 +111,7 @@ void Accessibility::accessibleChange(HWND window, winsys::AccessibleChange chang
         announceFocusChange(widget, window);
         break;
     case winsys::AccessibleChange::Name:
-        raise(widget, QAccessible::NameChanged);
+        raiseEvent(widget, QAccessible::NameChanged);
         break;
     case winsys::AccessibleChange::Selection:
         announceSelection(widget, window);

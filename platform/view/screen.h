@@ -27,7 +27,8 @@ public:
     // through Qt's accessibility. Without a display it says so on standard error and stays closed.
     // argc and argv must outlive the screen.
     Screen(int& argc, char** argv);
-    // Takes the display from the window system, then closes the widgets and the application.
+    // Takes the display and its accessibility from the window system, then closes the widgets and
+    // the application.
     ~Screen();
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
