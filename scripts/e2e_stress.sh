@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Runs the options program's end-to-end test again and again on a busy machine: the test and a
+# Runs the options program's end-to-end tests again and again on a busy machine: the tests and a
 # spinning process per core (SPINNERS_PER_CORE, default 1) share the cores CORES (default 0,1).
+# A run is every test whose name E2E_TESTS matches (a ctest regular expression, by default both
+# end-to-end tests: by the pointer and keys, and through the accessibility bus); it passes when
+# they all pass.
 # Each flavour given (default: release asan) must be built already (scripts/build.sh FLAVOUR).
 # Prints the count of passed runs per flavour; the output of each failed run is kept in
 # build/e2e_stress/.
@@ -13,6 +16,7 @@ flavours=("$@")
 [ ${#flavours[@]} -gt 0 ] || flavours=(release asan)
 cores=${CORES:-0,1}
 per_core=${SPINNERS_PER_CORE:-1}
+tests=${E2E_TESTS:-'^options_(accessibility_)?end_to_end$'}
 logs="$root/build/e2e_stress"
 mkdir -p "$logs"
 
@@ -34,7 +38,7 @@ for flavour in "${flavours[@]}"; do
     passed=0
     for run in $(seq "$runs"); do
         log="$logs/${flavour}_$run.log"
-        if taskset -c "$cores" ctest --test-dir "$build" -R '^options_end_to_end$' --output-on-failure >"$log" 2>&1; then
+        if taskset -c "$cores" ctest --test-dir "$build" -R "$tests" --output-on-failure >"$log" 2>&1; then
             passed=$((passed + 1))
             rm -f "$log"
         else

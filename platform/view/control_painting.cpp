@@ -11,16 +11,6 @@ namespace view {
 
 namespace {
 
-QString listLine(HWND list, LRESULT index)
-{
-    LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0)
-        return {};
-    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    return QString::fromUtf16(text.data(), length);
-}
-
 // A raised button face, sunk while pressed.
 void paintButtonFace(QPainter& painter, const QWidget& widget, const QRect& rect, bool pressed)
 {
@@ -61,12 +51,11 @@ void paintListLines(QPainter& painter, const QWidget& widget, HWND list, const Q
     LRESULT selection = SendMessageA(list, LB_GETCURSEL, 0, 0);
     LRESULT caret = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
     LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
-    auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
     bool focused = GetFocus() == list;
     painter.save();
     painter.setClipRect(client);
-    for (LRESULT index = top; index < count; ++index) {
-        QRect row(client.left(), client.top() + static_cast<int>(index - top) * height, client.width(), height);
+    for (auto index = static_cast<int>(top); index < count; ++index) {
+        QRect row = listLineInWindow(list, index);
         if (row.top() > client.bottom())
             break;
         bool selected = index == selection;

@@ -1,5 +1,6 @@
 #include "platform/view/screen.h"
 
+#include "platform/view/accessibility.h"
 #include "platform/view/qt_display.h"
 #include "platform/view/x_server.h"
 #include "platform/windows/display.h"
@@ -59,10 +60,12 @@ Screen::Screen(int& argc, char** argv)
                               RECT{work.left(), work.top(), work.right() + 1, work.bottom() + 1});
     }
     winsys::setDisplay(display_.get());
+    accessibility_ = std::make_unique<Accessibility>();
 }
 
 Screen::~Screen()
 {
+    accessibility_.reset();
     if (display_)
         winsys::setDisplay(nullptr);
     // The widgets go before the application they belong to.

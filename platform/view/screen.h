@@ -11,6 +11,7 @@ class QApplication;
 
 namespace view {
 
+class Accessibility;
 class QtDisplay;
 
 // Why no screen can be opened (no display named in the environment, or none reachable), or
@@ -22,10 +23,12 @@ std::optional<std::string> missingDisplay();
 // and Qt's own are destroyed at exit.
 class Screen {
 public:
-    // Opens the screen and makes it the window system's display. Without a display it says so
-    // on standard error and stays closed. argc and argv must outlive the screen.
+    // Opens the screen and makes it the window system's display, described to assistive clients
+    // through Qt's accessibility. Without a display it says so on standard error and stays closed.
+    // argc and argv must outlive the screen.
     Screen(int& argc, char** argv);
-    // Takes the display from the window system, then closes the widgets and the application.
+    // Takes the display and its accessibility from the window system, then closes the widgets and
+    // the application.
     ~Screen();
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
@@ -35,6 +38,7 @@ public:
 private:
     std::unique_ptr<QApplication> application_;
     std::unique_ptr<QtDisplay> display_;
+    std::unique_ptr<Accessibility> accessibility_;
 };
 
 } // namespace view

@@ -1,6 +1,7 @@
 #include "platform/view/window_geometry.h"
 
 #include "platform/windows/dialog_data.h"
+#include "platform/windows/message_queue.h"
 #include "platform/windows/window.h"
 
 #include <QApplication>
@@ -57,6 +58,24 @@ QString windowText(HWND window)
     std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
     int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
     return QString::fromUtf16(text.data(), length);
+}
+
+QString listLine(HWND list, int line)
+{
+    LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0);
+    if (length < 0)
+        return {};
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text.data()));
+    return QString::fromUtf16(text.data(), length);
+}
+
+QRect listLineInWindow(HWND list, int line)
+{
+    QRect client = clientInWindow(list);
+    auto top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    auto height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    return QRect(client.left(), client.top() + (line - top) * height, client.width(), height);
 }
 
 std::string className(HWND window)

@@ -19,6 +19,10 @@ QRect screenRectInWindow(HWND window, const RECT& onScreen);
 // A point of the window's own coordinates, on the screen.
 QPoint windowPointOnScreen(HWND window, QPoint inWindow);
 QString windowText(HWND window);
+// A list box's line, and where it lies in the list's own coordinates as the list is scrolled now
+// (outside the client area when scrolled out of it).
+QString listLine(HWND list, int line);
+QRect listLineInWindow(HWND list, int line);
 std::string className(HWND window);
 DWORD styleOf(HWND window);
 // The font of the dialog the window belongs to, at its pixel height.

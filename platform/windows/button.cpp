@@ -2,6 +2,7 @@
 
 #include "platform/windows/controls.h"
 
+#include "platform/windows/accessibility.h"
 #include "platform/windows/dialog.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/mouse_tracking.h"
@@ -41,24 +42,27 @@ bool isPushButton(DWORD kind)
     return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
 }
 
-// A part of the button's state that shows: the display hears when it changes.
+// A part of the button's state that shows: the display hears when it changes. True when it did.
 template <typename Value>
-void showState(HWND button, Value& part, Value value)
+bool showState(HWND button, Value& part, Value value)
 {
-    if (part != value) {
-        part = value;
-        notifyDisplay(button, WindowChange::State);
-    }
+    if (part == value)
+        return false;
+    part = value;
+    notifyDisplay(button, WindowChange::State);
+    return true;
 }
 
 void setPushed(HWND button, ButtonData& data, bool pushed)
 {
-    showState(button, data.pushed, pushed);
+    if (showState(button, data.pushed, pushed))
+        notifyAccessibility(button, AccessibleChange::Pressed);
 }
 
 void setCheck(HWND button, ButtonData& data, WPARAM check)
 {
-    showState(button, data.check, check);
+    if (showState(button, data.check, check))
+        notifyAccessibility(button, AccessibleChange::Checked);
 }
 
 // Hot only while enabled. A button that turns hot asks to hear when the pointer leaves it.
@@ -157,6 +161,8 @@ LRESULT buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
         if (isPushButton(kind)) {
             DWORD style = static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE));
             SetWindowLongA(button, GWL_STYLE, static_cast<LONG>((style & ~BS_TYPEMASK) | (wParam & BS_TYPEMASK)));
+            if (kindOf(button) != kind)
+                notifyAccessibility(button, AccessibleChange::DefaultButton);
         }
         return 0;
     case BM_CLICK:

@@ -47,21 +47,13 @@ void moveFocusInGroup(HWND dialog, WPARAM key)
         SetFocus(next);
 }
 
-// The character that a control's text marks with '&' as its mnemonic ("&&" is an ampersand),
-// or 0.
+// The character that a control's text marks with '&' as its mnemonic, or 0.
 char16_t mnemonicOf(HWND control)
 {
     int length = GetWindowTextLengthW(control);
     std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
-    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
-        if (text[at] != u'&')
-            continue;
-        if (text[at + 1] != u'&')
-            return text[at + 1];
-        ++at;
-    }
-    return 0;
+    return winsys::shownText(text).mnemonic;
 }
 
 // Alt with a character: the control whose mnemonic it is acts. A button is clicked, a label or a

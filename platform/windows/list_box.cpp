@@ -6,6 +6,7 @@
 
 #include "platform/windows/controls.h"
 
+#include "platform/windows/accessibility.h"
 #include "platform/windows/dialog_data.h"
 #include "platform/windows/points.h"
 #include "platform/windows/scroll_bar.h"
@@ -126,6 +127,7 @@ void select(HWND list, ListBoxData& data, LRESULT index, bool byUser)
     data.selection = index;
     showSelection(list, data);
     notifyDisplay(list, WindowChange::State);
+    notifyAccessibility(list, AccessibleChange::Selection);
     if (byUser && hasStyle(list, LBS_NOTIFY))
         notifyParent(list, LBN_SELCHANGE);
 }
@@ -375,6 +377,10 @@ LRESULT listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
         return valid ? index : LB_ERR;
     case LB_GETCURSEL:
         return data->selection;
+    case LB_CHOOSELINE:
+        if (valid && IsWindowEnabled(list))
+            select(list, *data, index, true);
+        return 0;
     case LB_GETCOUNT:
         return count(*data);
     case LB_GETTEXTLEN:

@@ -136,6 +136,10 @@ inline constexpr UINT LB_GETTOPINDEX = 0x018E;
 inline constexpr UINT LB_SETTOPINDEX = 0x0197;
 inline constexpr UINT LB_GETCARETINDEX = 0x019F;
 inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+// The window system's own list box message, past Windows' own: an assistive client chose line
+// wParam, which an enabled list selects as a click on it does, the parent hearing LBN_SELCHANGE
+// when the selection changed.
+inline constexpr UINT LB_CHOOSELINE = 0x01BF;
 inline constexpr LRESULT LB_ERR = -1;
 inline constexpr WORD LBN_SELCHANGE = 1;
 inline constexpr WORD LBN_DBLCLK = 2;

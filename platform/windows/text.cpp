@@ -32,6 +32,23 @@ std::string narrow(std::u16string_view text)
     return out;
 }
 
+ShownText shownText(std::u16string_view text)
+{
+    ShownText shown;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != u'&') {
+            shown.text += text[at];
+            continue;
+        }
+        if (++at == text.size())
+            break;
+        if (text[at] != u'&' && !shown.mnemonic)
+            shown.mnemonic = text[at];
+        shown.text += text[at];
+    }
+    return shown;
+}
+
 namespace {
 
 // The C library's Unicode character classes, whatever locale the program runs in. Its case

@@ -25,6 +25,14 @@ int copyText(std::basic_string_view<Char> text, Char* buffer, int size)
     return static_cast<int>(count);
 }
 
+// A control's text as it shows: '&' marks the character after it as the control's mnemonic and does
+// not show itself, "&&" shows one '&'. The first character marked is the mnemonic (0 for none).
+struct ShownText {
+    std::u16string text;
+    char16_t mnemonic = 0;
+};
+ShownText shownText(std::u16string_view text);
+
 // The part of foldCase past ASCII, out of line.
 char16_t foldCaseBeyondAscii(char16_t c);
 

@@ -3,6 +3,7 @@
 #include "platform/windows/window.h"
 
 #include "platform/win32/last_error.h"
+#include "platform/windows/accessibility.h"
 #include "platform/windows/activation.h"
 #include "platform/windows/default_button.h"
 #include "platform/windows/handle_table.h"
@@ -182,6 +183,7 @@ void setWindowText(HWND handle, std::u16string text)
     if (Window* window = findWindow(handle)) {
         window->text = std::move(text);
         notifyDisplay(handle, WindowChange::Text);
+        notifyAccessibility(handle, AccessibleChange::Name);
     }
 }
 
@@ -612,6 +614,7 @@ BOOL EnableWindow(HWND handle, BOOL enable)
         SetFocus(nullptr);
     SendMessageA(handle, WM_ENABLE, enable, 0);
     notifyDisplay(handle, WindowChange::Style);
+    notifyAccessibility(handle, AccessibleChange::Enabled);
     return wasDisabled;
 }
 
@@ -647,6 +650,7 @@ HWND SetFocus(HWND handle)
         defaultButtonFollowsFocus(handle);
         notifyDisplay(handle, WindowChange::Focus);
     }
+    notifyAccessibility(handle ? handle : previous, AccessibleChange::Focus);
     return before;
 }
 
