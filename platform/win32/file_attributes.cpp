@@ -5,13 +5,50 @@
 #include "platform/win32/last_error.h"
 #include "platform/win32/path_translation.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace win32 {
+namespace {
+
+bool inGroup(gid_t group)
+{
+    if (group == getegid())
+        return true;
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    return std::ranges::find(groups, group) != groups.end();
+}
+
+// Whether the running user may write the file by its permission bits: the owner's bits when the
+// user owns it, else the group's when the user is in its group, else the others'. The superuser may
+// write any file.
+bool userMayWrite(const struct stat& info)
+{
+    const uid_t user = geteuid();
+    if (user == 0)
+        return true;
+    if (info.st_uid == user)
+        return info.st_mode & S_IWUSR;
+    if (inGroup(info.st_gid))
+        return info.st_mode & S_IWGRP;
+    return info.st_mode & S_IWOTH;
+}
+
+} // namespace
+
+bool isReadOnly(const struct stat& info)
+{
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || !userMayWrite(info);
+}
 
 DWORD attributesOf(const struct stat& info)
 {
     if (S_ISDIR(info.st_mode))
         return FILE_ATTRIBUTE_DIRECTORY;
-    return (info.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+    return isReadOnly(info) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
 }
 
 // Windows counts 100-nanosecond intervals from 1601-01-01; Linux seconds from 1970-01-01.
