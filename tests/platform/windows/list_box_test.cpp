@@ -163,6 +163,40 @@ TEST_F(ListBoxTest, KeysThatChangeNothingNotifyNobody)
     }
 }
 
+TEST_F(ListBoxTest, KeysAndLbSetCurSelLandingOnTheSelectedLineScrollItIntoViewWithoutNotifying)
+{
+    // One more line, the only one that begins with "8".
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"800 x 600"));
+    constexpr LRESULT last = lineCount;
+    constexpr LRESULT lastTopNow = lastTop + 1;
+    const struct {
+        const char* name;
+        LRESULT selection;
+        LRESULT top;
+        UINT message;
+        WPARAM wParam;
+        LRESULT expectedTop;
+    } cases[] = {
+        {"Home on the first line, out of view above", 0, 9, WM_KEYDOWN, VK_HOME, 0},
+        {"Up on the first line", 0, 9, WM_KEYDOWN, VK_UP, 0},
+        {"End on the last line, out of view below", last, 0, WM_KEYDOWN, VK_END, lastTopNow},
+        {"Down on the last line", last, 0, WM_KEYDOWN, VK_DOWN, lastTopNow},
+        {"a character only the selected line begins with", last, 0, WM_CHAR, u'8', lastTopNow},
+        {"LB_SETCURSEL with the selected line, out of view above", 5, 12, LB_SETCURSEL, 5, 5},
+        {"LB_SETCURSEL with the selected line, out of view below", 20, 0, LB_SETCURSEL, 20, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(c.selection, c.top);
+        notifications.clear();
+        PostMessageA(list, c.message, c.wParam, 0);
+        pump();
+        EXPECT_EQ(selection(), c.selection);
+        EXPECT_EQ(top(), c.expectedTop);
+        EXPECT_TRUE(notifications.empty());
+    }
+}
+
 TEST_F(ListBoxTest, RightAndLeftMoveAsDownAndUpInAListOfOneColumn)
 {
     const struct {
