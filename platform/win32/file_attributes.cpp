@@ -1,9 +1,7 @@
 #include "platform/win32/file_attributes.h"
 
 #include "platform/win32/host_attributes.h"
-#include "platform/win32/host_error.h"
-#include "platform/win32/last_error.h"
-#include "platform/win32/path_translation.h"
+#include "platform/win32/host_path_call.h"
 
 #include <unistd.h>
 
@@ -63,15 +61,9 @@ FILETIME fileTimeOf(const timespec& time)
 
 DWORD GetFileAttributesA(LPCSTR lpFileName)
 {
-    if (lpFileName == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    const std::string hostPath = win32::toHostPath(lpFileName);
     struct stat info {};
-    if (stat(hostPath.c_str(), &info) != 0) {
-        win32::setLastErrorFromErrno(hostPath);
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    return win32::attributesOf(info);
+    const BOOL found = win32::callOnHostPath(lpFileName, [&](const std::string& hostPath) {
+        return stat(hostPath.c_str(), &info);
+    });
+    return found ? win32::attributesOf(info) : INVALID_FILE_ATTRIBUTES;
 }

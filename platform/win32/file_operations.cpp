@@ -105,17 +105,17 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
 BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
                   DWORD dwReplaceFlags, LPVOID lpExclude, LPVOID lpReserved)
 {
-    if (lpReplacedFileName == nullptr || lpBackupFileName != nullptr || dwReplaceFlags != 0 || lpExclude != nullptr ||
-        lpReserved != nullptr) {
+    if (lpBackupFileName != nullptr || dwReplaceFlags != 0 || lpExclude != nullptr || lpReserved != nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string replacedHostPath = win32::toHostPath(lpReplacedFileName);
+    std::string replacedHostPath;
     struct stat replaced {};
-    if (stat(replacedHostPath.c_str(), &replaced) != 0) {
-        win32::setLastErrorFromErrno(replacedHostPath);
+    if (!win32::callOnHostPath(lpReplacedFileName, [&](const std::string& hostPath) {
+            replacedHostPath = hostPath;
+            return stat(hostPath.c_str(), &replaced);
+        }))
         return FALSE;
-    }
     if (S_ISDIR(replaced.st_mode) || win32::isReadOnly(replaced)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
