@@ -66,6 +66,16 @@ protected:
     // Runs what was posted, as the dialog's loop would.
     void pump() { runQueued(dialog); }
 
+    // One message to the list placed as given, run as the dialog's loop would; the notifications
+    // recorded are those it brought.
+    void postToPlaced(LRESULT selection, LRESULT top, UINT message, WPARAM wParam)
+    {
+        place(selection, top);
+        notifications.clear();
+        PostMessageA(list, message, wParam, 0);
+        pump();
+    }
+
     LRESULT selection() const { return SendMessageA(list, LB_GETCURSEL, 0, 0); }
     LRESULT top() const { return SendMessageA(list, LB_GETTOPINDEX, 0, 0); }
 
@@ -133,10 +143,7 @@ TEST_F(ListBoxTest, KeysAndTypedCharactersMoveTheSelectionAndScrollToIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        place(c.selection, c.top);
-        notifications.clear();
-        PostMessageA(list, c.message, c.key, 0);
-        pump();
+        postToPlaced(c.selection, c.top, c.message, c.key);
         EXPECT_EQ(selection(), c.expectedSelection);
         EXPECT_EQ(top(), c.expectedTop);
         EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), c.expectedSelection);
@@ -154,10 +161,7 @@ TEST_F(ListBoxTest, KeysThatChangeNothingNotifyNobody)
                  {3, WM_CHAR, u'x'},        {-1, WM_KEYDOWN, VK_SPACE}, {-1, WM_KEYDOWN, VK_SHIFT},
                  {-1, WM_KEYDOWN, VK_INSERT}};
     for (const auto& c : cases) {
-        place(c.selection, 0);
-        notifications.clear();
-        PostMessageA(list, c.message, c.key, 0);
-        pump();
+        postToPlaced(c.selection, 0, c.message, c.key);
         EXPECT_EQ(selection(), c.selection);
         EXPECT_TRUE(notifications.empty()) << c.key;
     }
@@ -187,10 +191,7 @@ TEST_F(ListBoxTest, KeysAndLbSetCurSelLandingOnTheSelectedLineScrollItIntoViewWi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        place(c.selection, c.top);
-        notifications.clear();
-        PostMessageA(list, c.message, c.wParam, 0);
-        pump();
+        postToPlaced(c.selection, c.top, c.message, c.wParam);
         EXPECT_EQ(selection(), c.selection);
         EXPECT_EQ(top(), c.expectedTop);
         EXPECT_TRUE(notifications.empty());
@@ -226,10 +227,7 @@ TEST_F(ListBoxTest, RightAndLeftMoveAsDownAndUpInAListOfOneColumn)
         bool operator==(const Outcome&) const = default;
     };
     auto outcomeOf = [&](LRESULT selection, LRESULT top, WPARAM key) {
-        place(selection, top);
-        notifications.clear();
-        PostMessageA(list, WM_KEYDOWN, key, 0);
-        pump();
+        postToPlaced(selection, top, WM_KEYDOWN, key);
         return Outcome{this->selection(), this->top(), notifications};
     };
     for (const auto& c : cases) {
