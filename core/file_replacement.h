@@ -5,9 +5,12 @@
 namespace core {
 
 // Writes a file through a temporary file beside it ("<name>.tmp"), which
-// replaces the file only when committed. Whatever fails before that, an
-// existing file stays whole, and no temporary file is left behind; errno keeps
-// the failure's reason.
+// replaces the file only when committed. A file that is a symbolic link is
+// written where its links lead, the temporary file beside that file, and the
+// links stay. The replaced file keeps its permissions, owner and group; a
+// read-only one is not replaced. Whatever fails, an existing file stays whole,
+// and no temporary file is left behind; errno keeps the failure's reason
+// (EACCES for a read-only file).
 class FileReplacement {
 public:
     // path is the target in the system's (Windows) form.
@@ -25,7 +28,8 @@ public:
     bool commit();
 
 private:
-    std::string targetHost;
+    // The file written: the path itself, or the end of its links.
+    std::string target;
     std::string temporary;
     std::string temporaryHost;
     bool committed = false;

@@ -6,6 +6,7 @@
 #include "options/resources/options_resources.h"
 #include "options/settings_file.h"
 #include "options/settings_path.h"
+#include "platform/win32/path_translation.h"
 #include "platform/windows/gdi.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/window.h"
@@ -135,7 +136,8 @@ std::optional<std::string> ZorvanOptionsDlg::applySettings()
 
 void ZorvanOptionsDlg::reportSaveFailure(const std::string& reason)
 {
-    const std::string& path = runSettings().getPath();
+    // The player looks for the file by its full path on this system, not by the program's own form.
+    const std::string path = win32::toHostFullPath(runSettings().getPath());
     QEL::logLine("ERROR", "Can't save settings file ", path, ": ", reason);
     const std::string text = "The settings could not be saved.\n\nFile: " + path + "\nReason: " + reason;
     char caption[64] = {};

@@ -3,6 +3,7 @@
 #include "attr/attribute_files.h"
 #include "attr/object_ref.h"
 #include "attr/typed_attribute.h"
+#include "platform/win32/file_attributes.h"
 
 #include <cerrno>
 #include <system_error>
@@ -14,6 +15,12 @@ template <int N>
 Attr::AttributeValue<N>& valueOf(const Attr::AttributePtr& attribute)
 {
     return *static_cast<Attr::TypedAttribute<N>&>(*attribute).value;
+}
+
+bool isReadOnly(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 } // namespace
@@ -49,6 +56,9 @@ std::optional<std::string> SettingsFile::save()
     if (Attr::saveAttributes(path.c_str(), root, false, true))
         return std::nullopt;
     const int error = errno;
+    // A read-only file is refused as access denied; the player is told which protection stopped the save.
+    if (error == EACCES && isReadOnly(path))
+        return "the file is read-only";
     return error ? std::generic_category().message(error) : std::string("the file could not be written");
 }
 

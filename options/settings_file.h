@@ -25,9 +25,11 @@ public:
     // Nothing is written when no tree was loaded, and the answer says why:
     // there was no file (none is made), or the file that exists could not
     // be read (it is never overwritten). When the file cannot be written,
-    // the old one stays whole and the answer says why (the system's text
-    // for the error, "No space left on device" and the like); otherwise the
-    // answer is empty.
+    // the old one stays whole and the answer says why: "the file is
+    // read-only" for a file without write permission, else the system's text
+    // for the error ("No space left on device" and the like); otherwise the
+    // answer is empty. A file that is a symbolic link is written where its
+    // links lead, and the links stay.
     [[nodiscard]] std::optional<std::string> save();
 
     // The settings file's path, in the form it was chosen in.

@@ -76,6 +76,18 @@ BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFil
 DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, LONG* lpDistanceToMoveHigh, DWORD dwMoveMethod);
 BOOL FlushFileBuffers(HANDLE hFile);
 
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
+
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
 BOOL DeleteFileA(LPCSTR lpFileName);
+// Renames a file, within its folder or to another on the same file system. Of the flags only
+// MOVEFILE_REPLACE_EXISTING is offered, and it is required: the new name's file is replaced in one step.
+BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+// Puts the replacement file in the replaced file's place in one step, with the replaced file's
+// attributes: its permission bits, and its owner and group where the process may set them. A
+// read-only replaced file (see GetFileAttributesA) is refused with ERROR_ACCESS_DENIED, a missing one
+// with ERROR_FILE_NOT_FOUND; either way both files stay as they were. No backup is offered: the
+// backup name and the two reserved pointers must be null, and the flags 0.
+BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                  DWORD dwReplaceFlags, LPVOID lpExclude, LPVOID lpReserved);

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace win32 {
 namespace {
@@ -88,6 +90,14 @@ std::string toHostPath(std::string_view windowsPath)
     if (isSeparator(windowsPath.back()) && hostPath.back() != '/')
         hostPath += '/';
     return hostPath;
+}
+
+std::string toHostFullPath(std::string_view windowsPath)
+{
+    const std::string hostPath = toHostPath(windowsPath);
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(hostPath, error);
+    return error ? hostPath : absolute.string();
 }
 
 std::string toDrivePath(std::string_view hostAbsolutePath)

@@ -18,6 +18,11 @@ namespace win32 {
 //   cannot be found keep their case as given.
 std::string toHostPath(std::string_view windowsPath);
 
+// The absolute Linux path a Windows-form path names, as the user finds it on this system: toHostPath's
+// answer with the current directory before a relative one ("Configs\proData.xml" in /home/ann/Quorthal
+// is "/home/ann/Quorthal/Configs/proData.xml"). Its "." and ".." components stay.
+std::string toHostFullPath(std::string_view windowsPath);
+
 // The drive form of an absolute Linux path: "/home/ann" is "Z:\home\ann", "/" is "Z:\".
 std::string toDrivePath(std::string_view hostAbsolutePath);
 

@@ -118,14 +118,17 @@ void showSelection(HWND list, ListBoxData& data)
         setTop(list, data, data.selection - visibleRows(list, data) + 1);
 }
 
+// Selects a line and scrolls it into view, also when it is selected already (the wheel may have
+// scrolled it away); the display and the parent hear of a new selection only.
 void select(HWND list, ListBoxData& data, LRESULT index, bool byUser)
 {
     if (index >= 0)
         data.caret = index;
-    if (data.selection == index)
-        return;
+    const bool changed = data.selection != index;
     data.selection = index;
     showSelection(list, data);
+    if (!changed)
+        return;
     notifyDisplay(list, WindowChange::State);
     notifyAccessibility(list, AccessibleChange::Selection);
     if (byUser && hasStyle(list, LBS_NOTIFY))

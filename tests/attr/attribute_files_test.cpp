@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <optional>
+
 namespace {
 
 using attr_test::valueOf;
@@ -265,6 +268,58 @@ TEST_F(SaveTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
     std::filesystem::permissions(folder.host("locked"), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
     EXPECT_EQ(read("locked/save.xml"), "old");
+}
+
+// A save leaves the file as the player protected it: the replaced file keeps its permission bits, a
+// settings file that is a link stays one and its target takes the text, a file without write
+// permission is not replaced, whoever saves (the superuser too), and no temporary file is left.
+TEST_F(SaveTest, ASaveKeepsPermissionsAndLinksAndLeavesReadOnlyFilesAlone)
+{
+    namespace fs = std::filesystem;
+    const std::string saved = "settings/save.xml";
+    const std::string elsewhere = "elsewhere/save.xml";
+    const struct {
+        const char* name;
+        // The settings file is a link to the file in another folder, else that file itself.
+        bool link;
+        // The file's mode; none when it does not exist.
+        std::optional<fs::perms> mode;
+        bool written;
+        // Why not, when it is not.
+        int error;
+    } cases[] = {
+        {"a plain file", false, fs::perms(0644), true, 0},
+        {"a file of mode 640", false, fs::perms(0640), true, 0},
+        {"a file without any write bit", false, fs::perms(0444), false, EACCES},
+        {"a link to a file in another folder", true, fs::perms(0640), true, 0},
+        {"a link to a read-only file", true, fs::perms(0444), false, EACCES},
+        {"a dangling link: its target is made", true, std::nullopt, true, 0},
+    };
+    const AttributePtr tree = sampleTree();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.path() / "settings");
+        fs::remove_all(folder.path() / "elsewhere");
+        folder.makeFolder("settings");
+        folder.makeFolder("elsewhere");
+        const std::string target = c.link ? elsewhere : saved;
+        if (c.link)
+            fs::create_symlink("../" + elsewhere, folder.path() / saved);
+        if (c.mode) {
+            write(target, "old");
+            fs::permissions(folder.path() / target, *c.mode);
+        }
+        errno = 0;
+        EXPECT_EQ(Attr::saveAttributes(path(saved).c_str(), tree, false, true), c.written);
+        EXPECT_EQ(c.written ? 0 : errno, c.error);
+        EXPECT_EQ(c.written ? compactText(load(target)) : read(target), c.written ? compactText(tree) : "old");
+        if (c.mode) {
+            EXPECT_EQ(fs::status(folder.path() / target).permissions(), *c.mode);
+        }
+        EXPECT_EQ(fs::is_symlink(folder.path() / saved), c.link);
+        EXPECT_FALSE(exists(saved + ".tmp"));
+        EXPECT_FALSE(exists(elsewhere + ".tmp"));
+    }
 }
 
 TEST_F(SaveTest, ASaveThatFailsHalfWayKeepsTheOldFileWhole)

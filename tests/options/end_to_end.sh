@@ -5,12 +5,13 @@
 # and the close box leave it alone; the direction keys move the focus within a group and the
 # default button follows the focus, on the screen too; Shift held in from another client's window
 # counts as down, and an inactive dialog shows no focus until it is active again; a settings file
-# that cannot be read is said so and kept. Then, on a machine described to the Direct3D stand-in
-# with 22 sizes, the first and the last size are reached by keys and by the wheel and chosen by a
-# click after scrolling, with the list's scroll bar shown. Every way out of the program ends it
-# with status 0 and leaves no Qt object to the exit (a copy of the program with a probe tells). The
-# dialog's window stays on the screen while the player works in it. Saves a screenshot of the
-# dialog on each machine.
+# that cannot be read is said so and kept, and so is one the player made read-only, its mode kept
+# too. Then, on a machine described to the Direct3D stand-in with 22 sizes, the first and the last
+# size are reached by keys and by the wheel and chosen by a click after scrolling, with the list's
+# scroll bar shown, and Home after the wheel shows the first line again. Every way out of the
+# program ends it with status 0 and leaves no Qt object to the exit (a copy of the program with a
+# probe tells). The dialog's window stays on the screen while the player works in it. Saves a
+# screenshot of the dialog on each machine.
 # Nothing waits for a fixed time: each wait is for what the step needs, bounded in time. Input
 # goes out at a player's pace once the dialog is on the screen: the program carries out what
 # arrives while it is busy when it gets to it, in order. A failure says what it saw: the program's
@@ -172,6 +173,21 @@ launch
 keys Escape
 expect_file "$written" "Escape with runaway includes"
 
+# Starts the program on the game folder as it is, changes a switch and clicks OK on a settings
+# file it cannot save: a message box says the choices were not saved (saved as the picture given,
+# if any), Return closes it, the dialog stays open, and Cancel ends the program.
+ok_refused() {
+    launch
+    click "$cursor_box" "$ok_button"
+    wait_until "$patience" message_box_shown || fail "OK on the $1 file showed no message"
+    [ -z "${2:-}" ] || import -window "$box" "$2"
+    type_into "$box" Return
+    wait_until "$patience" message_box_gone || fail "the message on the $1 file did not go"
+    program_ended && fail "OK on the $1 file ended the program"
+    click "$cancel_button"
+    ends_well "OK, the message and Cancel on the $1 file"
+}
+
 # Settings files that cannot be read, cut short or saved by a text editor as UTF-16: OK shows a
 # message box that says the choices were not saved, the dialog stays open, and Cancel ends the
 # program. The file keeps its bytes.
@@ -185,15 +201,9 @@ for kind in missing cut utf16; do
     else
         cp "$work/$kind.xml" "$work/game/Configs/proData.xml"
     fi
-    launch
-    click "$cursor_box" "$ok_button"
-    wait_until "$patience" message_box_shown || fail "OK on the $kind file showed no message"
-    [ "$kind" == cut ] && import -window "$box" "${screenshot%.png}_unreadable.png"
-    type_into "$box" Return
-    wait_until "$patience" message_box_gone || fail "the message on the $kind file did not go"
-    program_ended && fail "OK on the $kind file ended the program"
-    click "$cancel_button"
-    ends_well "OK, the message and Cancel on the $kind file"
+    picture=
+    [ "$kind" == cut ] && picture=${screenshot%.png}_unreadable.png
+    ok_refused "$kind" "$picture"
     if [ "$kind" == missing ]; then
         [ ! -e "$work/game/Configs/proData.xml" ] || fail "OK without a settings file made one"
     else
@@ -241,6 +251,18 @@ status=0
 ((status == 1)) && grep -q "no display" "$work/program.log" ||
     fail "a start without a display ended with status $status: $(cat "$work/program.log")"
 expect_file "$shipped" "The ways out"
+
+# A settings file the player made read-only (no write permission for anyone) is not replaced, even
+# by the superuser: OK shows the message box, the dialog stays open, and the file keeps its bytes
+# and its mode; no temporary file is left beside it.
+fresh_game
+chmod a-w "$work/game/Configs/proData.xml"
+read_only_mode=$(stat -c %a "$work/game/Configs/proData.xml")
+ok_refused read-only
+expect_file "$shipped" "OK on a read-only file"
+mode=$(stat -c %a "$work/game/Configs/proData.xml")
+[ "$mode" == "$read_only_mode" ] || fail "OK on a read-only file changed its mode from $read_only_mode to $mode"
+[ ! -e "$work/game/Configs/proData.xml.tmp" ] || fail "OK on a read-only file left a temporary file"
 
 # The dialog opens centred on the screen, all of which is work area without a window manager. The
 # window system counts a frame round the dialog, 3 pixels a side with a caption of 20 above, which
@@ -368,6 +390,23 @@ turn_wheel 4 4
 click "$(line_at 0)" "$ok_button"
 ends_well "the wheel up, a click on the top line and OK"
 expect_size 1024x768 "The wheel up and a click on the top line"
+# Home after the wheel shows the first line, which is selected already: the list looks as it did
+# before the wheel turned it away.
+list_lines_picture() { import -window "$window" -crop 100x130+25+138 -depth 8 rgb:- 2>/dev/null | md5sum; }
+list_lines_look() { [ "$(list_lines_picture)" == "$1" ]; }
+start
+wait_until "$patience" dialog_drawn || fail "the dialog was not drawn"
+unfocused=$(list_lines_picture)
+press Tab Tab Tab
+wait_until "$patience" pixels_changed_at list_lines_picture "$unfocused" || fail "the list shows no focus after three Tabs"
+first_lines=$(list_lines_picture)
+turn_wheel 5 4
+wait_until "$patience" pixels_changed_at list_lines_picture "$first_lines" || fail "the wheel did not scroll the list"
+press Home
+wait_until "$patience" list_lines_look "$first_lines" || fail "Home after the wheel did not show the first line"
+keys Return
+expect_size 1024x768 "Home after the wheel"
+
 # The list's lower scroll arrow held down scrolls it on until its end shows: the bottom line is
 # then the last size, which a click chooses.
 # 12 lines to the end, and two more to be sure: those change nothing.

@@ -322,8 +322,9 @@ TEST_F(OptionsFlowTest, WithoutMemoryForTheSettingsTheDefaultsShowAndOkSaysNothi
                   &shown),
               IDCANCEL);
     EXPECT_EQ(shown, (Shown{desktopLines, 0, 0, 1, 1, controlTexts}));
-    EXPECT_EQ(display.boxes, std::vector<std::string>{"Quorthal|The settings could not be saved.\n\nFile: "
-                                                      "Configs\\proData.xml\nReason: the file could not be read: "
+    EXPECT_EQ(display.boxes, std::vector<std::string>{"Quorthal|The settings could not be saved.\n\nFile: " +
+                                                      temp.host(shippedCopy) +
+                                                      "\nReason: the file could not be read: "
                                                       "there was no memory to load it"});
     EXPECT_EQ(temp.read(shippedCopy), stored);
 }
@@ -508,40 +509,64 @@ TEST_F(OptionsFlowTest, SpaceTogglesTheFocusedBoxAndShiftTabWalksBack)
 
 TEST_F(OptionsFlowTest, AFailedSaveIsShownAndLoggedAndTheDialogStaysOpenUntilASaveWorks)
 {
-    LogCapture log;
-    temp.write(shippedCopy, testData("shipped.xml"));
-    // A folder, not empty, where the new text is written first: the file cannot be replaced.
-    temp.write("Games/Quorthal/Configs/proData.xml.tmp/blocker", "");
-    std::vector<std::string> boxes;
-    windows_test::answerMessageBoxes([&](HWND owner, std::string_view text, std::string_view caption, UINT type) {
-        EXPECT_EQ(owner, dialogWindow());
-        EXPECT_EQ(type, MB_OK | MB_ICONERROR);
-        boxes.push_back(std::string(caption) + "|" + std::string(text));
-        return IDOK;
-    });
-    bool openAfterTheFailure = false;
-    EXPECT_EQ(run([&] {
-        toggle(optionsCursorCheckId);
-        pressKey(VK_RETURN);
-        display.then([&] {
-            openAfterTheFailure = IsWindowVisible(dialogWindow());
-            EXPECT_EQ(temp.read(shippedCopy), testData("shipped.xml"));
-            std::filesystem::remove_all(temp.path() / "Games/Quorthal/Configs/proData.xml.tmp");
-            pressKey(VK_RETURN);
+    namespace fs = std::filesystem;
+    const fs::path settings = temp.path() / shippedCopy;
+    const fs::path temporary = temp.path() / "Games/Quorthal/Configs/proData.xml.tmp";
+    const struct {
+        const char* name;
+        std::function<void()> block;
+        std::function<void()> unblock;
+        const char* reason;
+    } cases[] = {
+        // A folder, not empty, where the new text is written first: the file cannot be replaced.
+        {"a folder in the way", [&] { temp.write("Games/Quorthal/Configs/proData.xml.tmp/blocker", ""); },
+         [&] { fs::remove_all(temporary); }, "Is a directory"},
+        // No write permission: the file is not replaced, whoever runs the program.
+        {"a read-only file", [&] { fs::permissions(settings, fs::perms(0444)); },
+         [&] { fs::permissions(settings, fs::perms(0644)); }, "the file is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        temp.write(shippedCopy, testData("shipped.xml"));
+        fs::permissions(settings, fs::perms(0644));
+        c.block();
+        const fs::perms blockedMode = fs::status(settings).permissions();
+        std::vector<std::string> boxes;
+        windows_test::answerMessageBoxes([&](HWND owner, std::string_view text, std::string_view caption, UINT type) {
+            EXPECT_EQ(owner, dialogWindow());
+            EXPECT_EQ(type, MB_OK | MB_ICONERROR);
+            boxes.push_back(std::string(caption) + "|" + std::string(text));
+            return IDOK;
         });
-    }),
-              IDOK);
-    EXPECT_TRUE(openAfterTheFailure);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Quorthal|The settings could not be saved.\n\nFile: "
-                                              "Configs\\proData.xml\nReason: Is a directory"});
-    EXPECT_EQ(log.messages(),
-              std::vector<std::string>{"Can't save settings file Configs\\proData.xml: Is a directory"});
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("\tERROR\t"), std::string::npos);
-    std::string expected = testData("shipped.xml");
-    const std::string unchecked = "\"HWCursor\" value=\"false\"";
-    expected.replace(expected.find(unchecked), unchecked.size(), "\"HWCursor\" value=\"true\"");
-    EXPECT_EQ(temp.read(shippedCopy), expected);
+        bool openAfterTheFailure = false;
+        EXPECT_EQ(run([&] {
+            toggle(optionsCursorCheckId);
+            pressKey(VK_RETURN);
+            display.then([&] {
+                openAfterTheFailure = IsWindowVisible(dialogWindow());
+                EXPECT_EQ(temp.read(shippedCopy), testData("shipped.xml"));
+                EXPECT_EQ(fs::status(settings).permissions(), blockedMode);
+                EXPECT_FALSE(fs::is_regular_file(temporary));
+                c.unblock();
+                pressKey(VK_RETURN);
+            });
+        }),
+                  IDOK);
+        EXPECT_TRUE(openAfterTheFailure);
+        // The file is named by its full path on this system.
+        const std::string reason = c.reason;
+        EXPECT_EQ(boxes, std::vector<std::string>{"Quorthal|The settings could not be saved.\n\nFile: " +
+                                                  settings.string() + "\nReason: " + reason});
+        EXPECT_EQ(log.messages(),
+                  std::vector<std::string>{"Can't save settings file " + settings.string() + ": " + reason});
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("\tERROR\t"), std::string::npos);
+        std::string expected = testData("shipped.xml");
+        const std::string unchecked = "\"HWCursor\" value=\"false\"";
+        expected.replace(expected.find(unchecked), unchecked.size(), "\"HWCursor\" value=\"true\"");
+        EXPECT_EQ(temp.read(shippedCopy), expected);
+    }
 }
 
 // A settings file that does not exist is not made, and one that exists but cannot be read (cut
@@ -586,9 +611,10 @@ TEST_F(OptionsFlowTest, OkOnAMissingOrUnreadableFileSaysTheChoicesWereNotSavedAn
                   IDCANCEL);
         EXPECT_TRUE(openAfterOk);
         const std::string reason = c.reason;
-        EXPECT_EQ(boxes, std::vector<std::string>{"The settings could not be saved.\n\nFile: Configs\\proData.xml\n"
-                                                  "Reason: " + reason});
-        EXPECT_EQ(log.messages(), std::vector<std::string>{"Can't save settings file Configs\\proData.xml: " + reason});
+        const std::string settings = temp.host(shippedCopy);
+        EXPECT_EQ(boxes, std::vector<std::string>{"The settings could not be saved.\n\nFile: " + settings +
+                                                  "\nReason: " + reason});
+        EXPECT_EQ(log.messages(), std::vector<std::string>{"Can't save settings file " + settings + ": " + reason});
         if (c.bytes)
             EXPECT_EQ(temp.read(shippedCopy), *c.bytes);
         else

@@ -11,8 +11,11 @@ TEST(FileAttributes, TellFoldersFromFilesAndReportMissingPaths)
     TempFolder folder;
     folder.write("Save/default/proData.xml", "x");
     folder.write("locked.txt", "x");
-    std::filesystem::permissions(folder.path() / "locked.txt", std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    folder.write("shared.txt", "x");
+    // No write bit at all: read-only for the superuser too.
+    std::filesystem::permissions(folder.path() / "locked.txt", std::filesystem::perms(0444));
+    std::filesystem::permissions(folder.path() / "shared.txt", std::filesystem::perms(0640));
+    std::filesystem::create_symlink("locked.txt", folder.path() / "link.txt");
     const std::string root = win32::toDrivePath(folder.host()) + "\\";
     struct Case {
         const char* relative;
@@ -24,6 +27,8 @@ TEST(FileAttributes, TellFoldersFromFilesAndReportMissingPaths)
         {"SAVE\\Default\\", FILE_ATTRIBUTE_DIRECTORY, ERROR_SUCCESS},
         {"save\\default\\PRODATA.xml", FILE_ATTRIBUTE_NORMAL, ERROR_SUCCESS},
         {"locked.txt", FILE_ATTRIBUTE_READONLY, ERROR_SUCCESS},
+        {"shared.txt", FILE_ATTRIBUTE_NORMAL, ERROR_SUCCESS},
+        {"link.txt", FILE_ATTRIBUTE_READONLY, ERROR_SUCCESS},
         {"save\\missing.xml", INVALID_FILE_ATTRIBUTES, ERROR_FILE_NOT_FOUND},
         {"missing\\proData.xml", INVALID_FILE_ATTRIBUTES, ERROR_PATH_NOT_FOUND},
     };

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
 namespace {
 
 class FileOperations : public testing::Test {
@@ -70,4 +75,76 @@ TEST_F(FileOperations, DeleteFile)
     expectFailure(DeleteFileA(windowsPath("held.log").c_str()), ERROR_SHARING_VIOLATION);
     CloseHandle(held);
     EXPECT_TRUE(DeleteFileA(windowsPath("held.log").c_str()));
+}
+
+TEST_F(FileOperations, MoveFileEx)
+{
+    folder.write("new.xml", "new");
+    folder.write("old.xml", "old");
+    EXPECT_TRUE(MoveFileExA(windowsPath("NEW.xml").c_str(), windowsPath("old.xml").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(folder.read("old.xml"), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.xml"));
+    EXPECT_TRUE(MoveFileExA(windowsPath("old.xml").c_str(), windowsPath("made.xml").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(folder.read("made.xml"), "new");
+
+    expectFailure(MoveFileExA(windowsPath("old.xml").c_str(), windowsPath("other.xml").c_str(), MOVEFILE_REPLACE_EXISTING),
+                  ERROR_FILE_NOT_FOUND);
+    expectFailure(MoveFileExA(windowsPath("made.xml").c_str(), windowsPath("other.xml").c_str(), 0),
+                  ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(folder.read("made.xml"), "new");
+}
+
+// The replaced file's attributes go to the file that takes its place; a read-only file, whose
+// attribute binds the superuser too, a folder and a missing file are refused, and both files stay.
+TEST_F(FileOperations, ReplaceFile)
+{
+    namespace fs = std::filesystem;
+    // An owner and group the superuser may give the replaced file; anyone else keeps their own.
+    const bool superuser = geteuid() == 0;
+    const uid_t owner = superuser ? 4321 : geteuid();
+    const gid_t group = superuser ? 4322 : getegid();
+    const struct {
+        const char* name;
+        std::optional<fs::perms> mode;
+        bool replaced;
+        DWORD error;
+    } cases[] = {
+        {"a file of mode 640", fs::perms(0640), true, ERROR_SUCCESS},
+        {"a file without a write bit", fs::perms(0444), false, ERROR_ACCESS_DENIED},
+        {"a missing file", std::nullopt, false, ERROR_FILE_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("proData.xml.tmp", "new");
+        fs::permissions(folder.path() / "proData.xml.tmp", fs::perms(0644));
+        fs::remove(folder.path() / "proData.xml");
+        if (c.mode) {
+            folder.write("proData.xml", "old");
+            ASSERT_EQ(chown(folder.host("proData.xml").c_str(), owner, group), 0);
+            fs::permissions(folder.path() / "proData.xml", *c.mode);
+        }
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(ReplaceFileA(windowsPath("proData.xml").c_str(), windowsPath("proData.xml.tmp").c_str(), nullptr, 0,
+                               nullptr, nullptr),
+                  c.replaced);
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_EQ(fs::exists(folder.path() / "proData.xml.tmp"), !c.replaced);
+        if (!c.mode)
+            continue;
+        EXPECT_EQ(folder.read("proData.xml"), c.replaced ? "new" : "old");
+        struct stat info {};
+        ASSERT_EQ(stat(folder.host("proData.xml").c_str(), &info), 0);
+        EXPECT_EQ(fs::perms(info.st_mode & 07777), *c.mode);
+        EXPECT_EQ(info.st_uid, owner);
+        EXPECT_EQ(info.st_gid, group);
+    }
+
+    folder.makeFolder("Folder");
+    expectFailure(ReplaceFileA(windowsPath("Folder").c_str(), windowsPath("proData.xml.tmp").c_str(), nullptr, 0,
+                               nullptr, nullptr),
+                  ERROR_ACCESS_DENIED);
+    expectFailure(ReplaceFileA(windowsPath("proData.xml").c_str(), windowsPath("proData.xml.tmp").c_str(),
+                               windowsPath("backup.xml").c_str(), 0, nullptr, nullptr),
+                  ERROR_INVALID_PARAMETER);
+    EXPECT_TRUE(fs::exists(folder.path() / "proData.xml.tmp"));
 }

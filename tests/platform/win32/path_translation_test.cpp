@@ -68,6 +68,14 @@ TEST_F(PathTranslation, RelativePathsStayRelativeToTheCurrentDirectory)
     EXPECT_EQ(toHostPath(""), "");
 }
 
+TEST_F(PathTranslation, FullHostPathsPutTheCurrentDirectoryBeforeRelativePaths)
+{
+    CurrentDirectoryGuard keep;
+    std::filesystem::current_path(folder.path());
+    EXPECT_EQ(win32::toHostFullPath("configs\\PRODATA.XML"), folder.host("Configs/proData.xml"));
+    EXPECT_EQ(win32::toHostFullPath(windowsPath("data\\new.txt")), folder.host("Data/new.txt"));
+}
+
 TEST(PathTranslationDrive, ZIsTheLinuxRoot)
 {
     EXPECT_EQ(toHostPath("Z:\\"), "/");

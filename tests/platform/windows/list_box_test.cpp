@@ -66,6 +66,16 @@ protected:
     // Runs what was posted, as the dialog's loop would.
     void pump() { runQueued(dialog); }
 
+    // One message to the list placed as given, run as the dialog's loop would; the notifications
+    // recorded are those it brought.
+    void postToPlaced(LRESULT selection, LRESULT top, UINT message, WPARAM wParam)
+    {
+        place(selection, top);
+        notifications.clear();
+        PostMessageA(list, message, wParam, 0);
+        pump();
+    }
+
     LRESULT selection() const { return SendMessageA(list, LB_GETCURSEL, 0, 0); }
     LRESULT top() const { return SendMessageA(list, LB_GETTOPINDEX, 0, 0); }
 
@@ -133,10 +143,7 @@ TEST_F(ListBoxTest, KeysAndTypedCharactersMoveTheSelectionAndScrollToIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        place(c.selection, c.top);
-        notifications.clear();
-        PostMessageA(list, c.message, c.key, 0);
-        pump();
+        postToPlaced(c.selection, c.top, c.message, c.key);
         EXPECT_EQ(selection(), c.expectedSelection);
         EXPECT_EQ(top(), c.expectedTop);
         EXPECT_EQ(SendMessageA(list, LB_GETCARETINDEX, 0, 0), c.expectedSelection);
@@ -154,12 +161,40 @@ TEST_F(ListBoxTest, KeysThatChangeNothingNotifyNobody)
                  {3, WM_CHAR, u'x'},        {-1, WM_KEYDOWN, VK_SPACE}, {-1, WM_KEYDOWN, VK_SHIFT},
                  {-1, WM_KEYDOWN, VK_INSERT}};
     for (const auto& c : cases) {
-        place(c.selection, 0);
-        notifications.clear();
-        PostMessageA(list, c.message, c.key, 0);
-        pump();
+        postToPlaced(c.selection, 0, c.message, c.key);
         EXPECT_EQ(selection(), c.selection);
         EXPECT_TRUE(notifications.empty()) << c.key;
+    }
+}
+
+TEST_F(ListBoxTest, KeysAndLbSetCurSelLandingOnTheSelectedLineScrollItIntoViewWithoutNotifying)
+{
+    // One more line, the only one that begins with "8".
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"800 x 600"));
+    constexpr LRESULT last = lineCount;
+    constexpr LRESULT lastTopNow = lastTop + 1;
+    const struct {
+        const char* name;
+        LRESULT selection;
+        LRESULT top;
+        UINT message;
+        WPARAM wParam;
+        LRESULT expectedTop;
+    } cases[] = {
+        {"Home on the first line, out of view above", 0, 9, WM_KEYDOWN, VK_HOME, 0},
+        {"Up on the first line", 0, 9, WM_KEYDOWN, VK_UP, 0},
+        {"End on the last line, out of view below", last, 0, WM_KEYDOWN, VK_END, lastTopNow},
+        {"Down on the last line", last, 0, WM_KEYDOWN, VK_DOWN, lastTopNow},
+        {"a character only the selected line begins with", last, 0, WM_CHAR, u'8', lastTopNow},
+        {"LB_SETCURSEL with the selected line, out of view above", 5, 12, LB_SETCURSEL, 5, 5},
+        {"LB_SETCURSEL with the selected line, out of view below", 20, 0, LB_SETCURSEL, 20, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        postToPlaced(c.selection, c.top, c.message, c.wParam);
+        EXPECT_EQ(selection(), c.selection);
+        EXPECT_EQ(top(), c.expectedTop);
+        EXPECT_TRUE(notifications.empty());
     }
 }
 
@@ -192,10 +227,7 @@ TEST_F(ListBoxTest, RightAndLeftMoveAsDownAndUpInAListOfOneColumn)
         bool operator==(const Outcome&) const = default;
     };
     auto outcomeOf = [&](LRESULT selection, LRESULT top, WPARAM key) {
-        place(selection, top);
-        notifications.clear();
-        PostMessageA(list, WM_KEYDOWN, key, 0);
-        pump();
+        postToPlaced(selection, top, WM_KEYDOWN, key);
         return Outcome{this->selection(), this->top(), notifications};
     };
     for (const auto& c : cases) {
