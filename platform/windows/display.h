@@ -6,6 +6,7 @@
 #include "platform/windows/clock.h"
 #include "platform/windows/user_types.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,15 @@
 namespace winsys {
 
 enum class WindowChange { Created, Destroyed, Shown, Hidden, Geometry, Text, Style, State, Focus, Icon };
+
+// A message box on the screen, which the user answers while the program waits for input. It leaves
+// the screen when destroyed, answered or not.
+class ShownMessageBox {
+public:
+    virtual ~ShownMessageBox() = default;
+    // The id of the button the user chose (IDOK, IDCANCEL, IDYES, IDNO), once chosen.
+    virtual std::optional<int> answer() const = 0;
+};
 
 class Display {
 public:
@@ -25,8 +35,10 @@ public:
     virtual bool waitForInput(std::optional<Milliseconds> timeout) = 0;
     // Turns the input the display holds now into messages posted to the queue, without waiting.
     virtual void pollInput() = 0;
-    // Shows a modal message box and returns the id of the button chosen.
-    virtual int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) = 0;
+    // Shows a message box over the owner's top-level window, modal to the program's windows, and
+    // returns at once; a wait for input returns once the user has answered it.
+    virtual std::unique_ptr<ShownMessageBox> openMessageBox(HWND owner, std::string_view text,
+                                                            std::string_view caption, UINT type) = 0;
 };
 
 // The display in use, or null. The caller keeps it alive while installed.

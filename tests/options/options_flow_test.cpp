@@ -513,8 +513,9 @@ TEST_F(OptionsFlowTest, AFailedSaveIsShownAndLoggedAndTheDialogStaysOpenUntilASa
     // A folder, not empty, where the new text is written first: the file cannot be replaced.
     temp.write("Games/Quorthal/Configs/proData.xml.tmp/blocker", "");
     std::vector<std::string> boxes;
+    HWND boxOwner = nullptr;
     windows_test::answerMessageBoxes([&](HWND owner, std::string_view text, std::string_view caption, UINT type) {
-        EXPECT_EQ(owner, dialogWindow());
+        boxOwner = owner;
         EXPECT_EQ(type, MB_OK | MB_ICONERROR);
         boxes.push_back(std::string(caption) + "|" + std::string(text));
         return IDOK;
@@ -524,6 +525,7 @@ TEST_F(OptionsFlowTest, AFailedSaveIsShownAndLoggedAndTheDialogStaysOpenUntilASa
         toggle(optionsCursorCheckId);
         pressKey(VK_RETURN);
         display.then([&] {
+            EXPECT_EQ(boxOwner, dialogWindow());
             openAfterTheFailure = IsWindowVisible(dialogWindow());
             EXPECT_EQ(temp.read(shippedCopy), testData("shipped.xml"));
             std::filesystem::remove_all(temp.path() / "Games/Quorthal/Configs/proData.xml.tmp");
