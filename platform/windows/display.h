@@ -29,9 +29,9 @@ public:
     virtual ~Display() = default;
     // The model changed a window; the display shows the change.
     virtual void windowChanged(HWND window, WindowChange change) = 0;
-    // Blocks until the user has done something, turned into messages posted to the queue, or
-    // until the time given has passed (a timer is due then). Returns false when no input can
-    // come any more.
+    // Blocks until the user has done something, turned into messages posted to the queue or an
+    // answer to a message box, or until the time given has passed (a timer is due then). Returns
+    // false when no input can come any more.
     virtual bool waitForInput(std::optional<Milliseconds> timeout) = 0;
     // Turns the input the display holds now into messages posted to the queue, without waiting.
     virtual void pollInput() = 0;

@@ -161,7 +161,8 @@ TEST_F(MessageBoxActivationTest, TheBoxTakesTheActivationWhileTheProgramsMessage
 TEST_F(MessageBoxActivationTest, ABoxAnsweredByTheTestHookOrWithoutAScreenTakesTheActivationToo)
 {
     const std::pair<const char*, std::function<void()>> answers[] = {
-        {"the test hook", [] { answerMessageBoxes([](HWND, std::string_view, std::string_view, UINT) { return IDOK; }); }},
+        {"the test hook",
+         [] { answerMessageBoxes([](HWND, std::string_view, std::string_view, UINT) { return IDOK; }); }},
         {"without a screen", [] { winsys::setDisplay(nullptr); }},
     };
     for (const auto& [name, answer] : answers) {
