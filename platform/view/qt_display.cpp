@@ -1,11 +1,10 @@
 #include "platform/view/qt_display.h"
 
+#include "platform/view/message_box_on_screen.h"
 #include "platform/view/window_geometry.h"
-#include "platform/windows/message_box.h"
 #include "platform/windows/window.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <chrono>
@@ -15,53 +14,6 @@ namespace view {
 namespace {
 
 QtDisplay* current = nullptr;
-
-QMessageBox::Icon iconFor(UINT type)
-{
-    switch (type & MB_ICONMASK) {
-    case MB_ICONERROR:
-        return QMessageBox::Critical;
-    case MB_ICONQUESTION:
-        return QMessageBox::Question;
-    case MB_ICONWARNING:
-        return QMessageBox::Warning;
-    case MB_ICONINFORMATION:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
-}
-
-QMessageBox::StandardButtons buttonsFor(UINT type)
-{
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case MB_YESNO:
-        return QMessageBox::Yes | QMessageBox::No;
-    default:
-        return QMessageBox::Ok;
-    }
-}
-
-int answerOf(int button)
-{
-    switch (button) {
-    case QMessageBox::Cancel:
-        return IDCANCEL;
-    case QMessageBox::Yes:
-        return IDYES;
-    case QMessageBox::No:
-        return IDNO;
-    default:
-        return IDOK;
-    }
-}
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -142,12 +94,13 @@ void QtDisplay::pollInput()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-int QtDisplay::showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type)
+std::unique_ptr<winsys::ShownMessageBox> QtDisplay::openMessageBox(HWND owner, std::string_view text,
+                                                                   std::string_view caption, UINT type)
 {
+    // The owner is drawn as the box leaves it (deactivated, disabled) before the box shows.
     syncAll();
     QWidget* parent = windowWidget(GetAncestor(owner, GA_ROOT));
-    QMessageBox box(iconFor(type), fromUtf8(caption), fromUtf8(text), buttonsFor(type), parent);
-    return answerOf(box.exec());
+    return std::make_unique<MessageBoxOnScreen>(parent, text, caption, type);
 }
 
 } // namespace view

@@ -21,7 +21,8 @@ public:
     void windowChanged(HWND window, winsys::WindowChange change) override;
     bool waitForInput(std::optional<winsys::Milliseconds> timeout) override;
     void pollInput() override;
-    int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) override;
+    std::unique_ptr<winsys::ShownMessageBox> openMessageBox(HWND owner, std::string_view text,
+                                                            std::string_view caption, UINT type) override;
 
     // The widget of a top-level window, or null when it is not shown.
     WindowWidget* windowWidget(HWND window) const;

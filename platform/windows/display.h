@@ -6,6 +6,7 @@
 #include "platform/windows/clock.h"
 #include "platform/windows/user_types.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -17,19 +18,30 @@ namespace winsys {
 // program's, which the display shows.
 enum class WindowChange { Created, Destroyed, Shown, Hidden, Geometry, Text, Style, State, Focus, Icon, PlacedOnScreen };
 
+// A message box on the screen, which the user answers while the program waits for input. It leaves
+// the screen when destroyed, answered or not.
+class ShownMessageBox {
+public:
+    virtual ~ShownMessageBox() = default;
+    // The id of the button the user chose (IDOK, IDCANCEL, IDYES, IDNO), once chosen.
+    virtual std::optional<int> answer() const = 0;
+};
+
 class Display {
 public:
     virtual ~Display() = default;
     // The model changed a window; the display shows the change.
     virtual void windowChanged(HWND window, WindowChange change) = 0;
-    // Blocks until the user has done something, turned into messages posted to the queue, or
-    // until the time given has passed (a timer is due then). Returns false when no input can
-    // come any more.
+    // Blocks until the user has done something, turned into messages posted to the queue or an
+    // answer to a message box, or until the time given has passed (a timer is due then). Returns
+    // false when no input can come any more.
     virtual bool waitForInput(std::optional<Milliseconds> timeout) = 0;
     // Turns the input the display holds now into messages posted to the queue, without waiting.
     virtual void pollInput() = 0;
-    // Shows a modal message box and returns the id of the button chosen.
-    virtual int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) = 0;
+    // Shows a message box over the owner's top-level window, modal to the program's windows, and
+    // returns at once; a wait for input returns once the user has answered it.
+    virtual std::unique_ptr<ShownMessageBox> openMessageBox(HWND owner, std::string_view text,
+                                                            std::string_view caption, UINT type) = 0;
 };
 
 // The display in use, or null. The caller keeps it alive while installed.

@@ -17,5 +17,8 @@ inline constexpr UINT MB_ICONMASK = 0x000000F0;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Modal: returns when the user has answered, with the id of the button chosen.
+// Modal: returns when the user has answered, with the id of the button chosen. The box takes the
+// activation while it is up, its owner's top-level window disabled, and the program's messages are
+// dispatched meanwhile; then the owner is enabled and active again. A WM_QUIT, or the end of the
+// display's input, ends it unanswered: 0, the quit request posted again.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -206,10 +206,27 @@ void traceTaken(const MSG& message, MessageSource source)
         traceMessage("get", message.hwnd, message.message, message.wParam, message.lParam, source);
 }
 
+// Who gets the screen's keyboard and mouse input as it is taken off the queue: the program's
+// windows, or a message box on the screen, which has the input while it is up.
+enum class InputGoesTo { Windows, MessageBox };
+
+// The screen's keyboard and mouse input: keys, the pointer's moves, buttons and wheel, the close
+// box. The pointer's leave is the window system's own message, not input.
+bool isScreenInput(const Posted& posted)
+{
+    if (posted.entry == Entry::Keyboard)
+        return true;
+    UINT message = posted.message.message;
+    bool mouse = (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) || message == WM_NCLBUTTONDOWN ||
+                 message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN;
+    return posted.source == MessageSource::Input && (mouse || message == WM_SYSCOMMAND);
+}
+
 // The first matching posted message, taken off the queue or only looked at. A change of the
 // screen's window (its activation, its place) takes effect once what came before it has been
-// taken, and so does keyboard input that turns out to be no message.
-bool takePosted(MSG* out, HWND window, UINT first, UINT last, bool remove)
+// taken, and so does keyboard input that turns out to be no message. Input that goes to a message
+// box is taken off the queue as it is met, the keyboard changing with it, and goes to no window.
+bool takePosted(MSG* out, HWND window, UINT first, UINT last, bool remove, InputGoesTo input)
 {
     std::deque<Posted>& messages = queue().messages;
     for (std::size_t index = 0; index < messages.size();) {
@@ -223,6 +240,13 @@ bool takePosted(MSG* out, HWND window, UINT first, UINT last, bool remove)
             Posted change = std::move(messages.front());
             messages.pop_front();
             applyScreenChange(change);
+            continue;
+        }
+        if (input == InputGoesTo::MessageBox && remove && isScreenInput(posted)) {
+            MessageSource source = posted.source;
+            if (std::optional<MSG> taken = delivered(posted, true))
+                traceTaken(*taken, source);
+            messages.erase(messages.begin() + static_cast<std::ptrdiff_t>(index));
             continue;
         }
         std::optional<MSG> message = delivered(posted, false);
@@ -260,19 +284,22 @@ bool takeQuit(MSG* out, bool remove)
 }
 
 // Takes the first matching message off the queue (or only looks at it): posted messages first,
-// then the quit request, then a timer that is due. A timer comes only when no input waits, in the
-// queue or in the display: the display is asked for what it holds first, so that a timer whose
-// handling outlasts its period never shuts out the input.
-bool take(MSG* out, HWND window, UINT first, UINT last, bool remove)
+// then the quit request, then, unless only what is queued is wanted, a timer that is due. A timer
+// comes only when no input waits, in the queue or in the display: the display is asked for what it
+// holds first, so that a timer whose handling outlasts its period never shuts out the input.
+bool take(MSG* out, HWND window, UINT first, UINT last, bool remove, InputGoesTo input = InputGoesTo::Windows,
+          bool timers = true)
 {
-    if (takePosted(out, window, first, last, remove) || takeQuit(out, remove))
+    if (takePosted(out, window, first, last, remove, input) || takeQuit(out, remove))
         return true;
+    if (!timers)
+        return false;
     auto wanted = [&](const MSG& message) { return matches(message, window, first, last); };
     if (!takeDueTimer(wanted, false))
         return false;
     if (Display* display = currentDisplay()) {
         display->pollInput();
-        if (takePosted(out, window, first, last, remove) || takeQuit(out, remove))
+        if (takePosted(out, window, first, last, remove, input) || takeQuit(out, remove))
             return true;
     }
     std::optional<MSG> timer = takeDueTimer(wanted, remove);
@@ -308,6 +335,14 @@ void postPlacement(HWND window, PlacementReport report)
 {
     MSG marker{window, WM_NULL, 0, 0, static_cast<DWORD>(clockNow()), {}};
     queue().messages.push_back(Posted{marker, MessageSource::Input, Entry::Placement, {}, {}, report});
+}
+
+// Waits until the display has input or a timer the caller wants is due. False when no input can
+// come: there is no display, or its input has ended.
+bool waitForInputOrTimer(const MessageFilter& wanted)
+{
+    Display* display = currentDisplay();
+    return display && display->waitForInput(timeUntilNextTimer(wanted));
 }
 
 } // namespace
@@ -346,6 +381,16 @@ void postWindowMinimized(HWND window, bool minimized)
     postPlacement(window, {std::nullopt, minimized});
 }
 
+bool takeMessageBesideMessageBox(MSG* message, bool answered)
+{
+    return take(message, nullptr, 0, 0, true, InputGoesTo::MessageBox, !answered);
+}
+
+bool waitBesideMessageBox()
+{
+    return waitForInputOrTimer([](const MSG&) { return true; });
+}
+
 } // namespace winsys
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -374,9 +419,7 @@ BOOL GetMessageA(MSG* message, HWND window, UINT first, UINT last)
     for (;;) {
         if (take(message, window, first, last, true))
             return message->message == WM_QUIT ? FALSE : TRUE;
-        Display* display = currentDisplay();
-        auto wanted = [&](const MSG& timer) { return matches(timer, window, first, last); };
-        if (!display || !display->waitForInput(timeUntilNextTimer(wanted)))
+        if (!waitForInputOrTimer([&](const MSG& timer) { return matches(timer, window, first, last); }))
             return -1;
     }
 }

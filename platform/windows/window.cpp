@@ -610,7 +610,9 @@ BOOL EnableWindow(HWND handle, BOOL enable)
             return wasDisabled;
     }
     window->style = enable ? window->style & ~WS_DISABLED : window->style | WS_DISABLED;
-    if (!enable && (registry().focus == handle || isDescendant(handle, registry().focus)))
+    // A disabled window cannot keep the focus; a control of a disabled dialog keeps it until the
+    // dialog is deactivated, so that the dialog remembers it (a message box disables its owner first).
+    if (!enable && registry().focus == handle)
         SetFocus(nullptr);
     SendMessageA(handle, WM_ENABLE, enable, 0);
     notifyDisplay(handle, WindowChange::Style);

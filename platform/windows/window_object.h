@@ -91,6 +91,14 @@ void releaseCaptureIn(HWND window);
 // taken off the queue, and is finished against the key state then (key_state.h).
 BOOL postKeyboardInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const KeyReport& report);
 
+// The loop of a message box on the screen, which has the keyboard and the mouse while it is up: takes
+// the next message off the queue as GetMessageA does, without waiting (false when there is none),
+// the screen's keyboard and mouse input being taken as the box's and going to no window; once the
+// box is answered, only what is queued, no timer. And waits until the display has input or a timer
+// is due (false when no input can come any more).
+bool takeMessageBesideMessageBox(MSG* message, bool answered);
+bool waitBesideMessageBox();
+
 // Tells the display, if any, what changed.
 void notifyDisplay(HWND window, WindowChange change);
 

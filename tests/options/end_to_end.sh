@@ -6,7 +6,9 @@
 # default button follows the focus, on the screen too; Shift held in from another client's window
 # counts as down, and an inactive dialog shows no focus until it is active again; a settings file
 # that cannot be read is said so and kept, and so is one the player made read-only, its mode kept
-# too. Then, on a machine described to the Direct3D stand-in with 22 sizes, the first and the last
+# too; the message box of a failed save takes the activation and gives it back. The dialog opens
+# centred, stays where it is moved, and, under a window manager, stays minimized until restored.
+# Then, on a machine described to the Direct3D stand-in with 22 sizes, the first and the last
 # size are reached by keys and by the wheel and chosen by a click after scrolling, with the list's
 # scroll bar shown, and Home after the wheel shows the first line again. Every way out of the
 # program ends it with status 0 and leaves no Qt object to the exit (a copy of the program with a
@@ -264,6 +266,40 @@ mode=$(stat -c %a "$work/game/Configs/proData.xml")
 [ "$mode" == "$read_only_mode" ] || fail "OK on a read-only file changed its mode from $read_only_mode to $mode"
 [ ! -e "$work/game/Configs/proData.xml.tmp" ] || fail "OK on a read-only file left a temporary file"
 
+# A message box takes the activation. With the box of a failed save up (a folder stands where the
+# new text is written first), the dialog shows no focus cue on OK, which had the focus, and OK, still
+# under the pointer that clicked it, is not lit: it looks as it does while another client's window is
+# active. Once the box is gone, the dialog has the keyboard again, with the focus back on OK: Tab,
+# typed with no window given the keyboard first, goes to Cancel, whose Return ends the program and
+# leaves the file as it was (Return on OK would fail to save again and bring the box back).
+ok_picture() { import -window "$window" -crop 75x26+276+320 -depth 8 rgb:- 2>/dev/null | md5sum; }
+ok_looks() { [ "$(ok_picture)" == "$1" ]; }
+xev -name zorvan_other_client -geometry 200x100+900+600 >/dev/null 2>&1 &
+other_pid=$!
+wait_until "$patience" other_client || fail "the other client's window did not appear"
+fresh_game
+mkdir -p "$work/game/Configs/proData.xml.tmp/blocker"
+launch
+wait_until "$patience" dialog_drawn || fail "the dialog was not drawn"
+xdotool mousemove 1100 900 windowfocus --sync "$window" 2>/dev/null || true
+focused=$(ok_picture)
+xdotool windowfocus --sync "$other" 2>/dev/null || true
+wait_until "$patience" pixels_changed_at ok_picture "$focused" || fail "the inactive dialog still shows the focus on OK"
+inactive=$(ok_picture)
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+wait_until "$patience" ok_looks "$focused" || fail "the dialog active again does not show the focus on OK"
+click "$ok_button"
+wait_until "$patience" message_box_shown || fail "a failed save showed no message"
+wait_until "$patience" ok_looks "$inactive" || fail "with the message box up, OK shows the focus or is lit"
+import -window "$window" "${screenshot%.png}_message_box.png"
+type_into "$box" Return
+wait_until "$patience" message_box_gone || fail "the message of the failed save did not go"
+xdotool key --delay 80 Tab Return 2>/dev/null || true
+ends_well "Tab and Return after the box of a failed save"
+expect_file "$shipped" "Tab and Return after the box of a failed save"
+rm -rf "$work/game/Configs/proData.xml.tmp"
+kill "$other_pid" 2>/dev/null || true
+
 # The dialog opens centred on the screen, all of which is work area without a window manager. The
 # window system counts a frame round the dialog, 3 pixels a side with a caption of 20 above, which
 # only a window manager draws: the gaps on either side differ by that much, give or take the odd
@@ -428,4 +464,5 @@ click "$ok_button"
 ends_well "a drag from one line to another and OK"
 expect_size 1280x960 "A drag from the second line to the fifth"
 echo "end-to-end: passed; screenshots in $screenshot, ${screenshot%.png}_cancel_default.png," \
-    "${screenshot%.png}_inactive.png, ${screenshot%.png}_unreadable.png and $long_list_shot"
+    "${screenshot%.png}_inactive.png, ${screenshot%.png}_unreadable.png, ${screenshot%.png}_message_box.png" \
+    "and $long_list_shot"

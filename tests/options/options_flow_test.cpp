@@ -533,8 +533,9 @@ TEST_F(OptionsFlowTest, AFailedSaveIsShownAndLoggedAndTheDialogStaysOpenUntilASa
         c.block();
         const fs::perms blockedMode = fs::status(settings).permissions();
         std::vector<std::string> boxes;
+        HWND boxOwner = nullptr;
         windows_test::answerMessageBoxes([&](HWND owner, std::string_view text, std::string_view caption, UINT type) {
-            EXPECT_EQ(owner, dialogWindow());
+            boxOwner = owner;
             EXPECT_EQ(type, MB_OK | MB_ICONERROR);
             boxes.push_back(std::string(caption) + "|" + std::string(text));
             return IDOK;
@@ -544,6 +545,7 @@ TEST_F(OptionsFlowTest, AFailedSaveIsShownAndLoggedAndTheDialogStaysOpenUntilASa
             toggle(optionsCursorCheckId);
             pressKey(VK_RETURN);
             display.then([&] {
+                EXPECT_EQ(boxOwner, dialogWindow());
                 openAfterTheFailure = IsWindowVisible(dialogWindow());
                 EXPECT_EQ(temp.read(shippedCopy), testData("shipped.xml"));
                 EXPECT_EQ(fs::status(settings).permissions(), blockedMode);

@@ -5,7 +5,9 @@
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
 #include "tests/platform/windows/sample_resources.h"
+#include "tests/platform/windows/scripted_display.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <string>
@@ -38,6 +40,15 @@ view::WindowWidget* widgetOf(HWND window)
 QWidget* controlOf(HWND dialog, int id)
 {
     return widgetOf(dialog)->controlWidget(GetDlgItem(dialog, id));
+}
+
+HWND openActiveDialog(DLGPROC procedure, int focused)
+{
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(windows_test::sampleDialogId), nullptr, procedure, 0);
+    SetFocus(GetDlgItem(dialog, focused));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(widgetOf(dialog)));
+    windows_test::runQueued(dialog);
+    return dialog;
 }
 
 HWND fillList(HWND dialog)

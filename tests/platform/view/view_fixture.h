@@ -32,6 +32,10 @@ view::WindowWidget* widgetOf(HWND window);
 // The widget of a dialog's control.
 QWidget* controlOf(HWND dialog, int id);
 
+// Opens the sample dialog of the procedure given with the focus on a control, and waits until the
+// screen has made its window active.
+HWND openActiveDialog(DLGPROC procedure, int focused);
+
 // Fills the sample dialog's list with more lines than it shows: 22 of two digits, the first
 // eleven beginning with "1", the others with "2".
 HWND fillList(HWND dialog);

@@ -149,12 +149,9 @@ TEST_F(ViewTest, AFocusedControlShowsTheFocusOnlyWhileItsWindowIsActive)
 
 TEST_F(ViewTest, AnotherWindowMadeActiveOnTheScreenTakesTheFocusAwayUntilTheDialogIsActiveAgain)
 {
-    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
+    HWND dialog = openActiveDialog(recordingProc, sampleCursorCheckId);
     HWND check = GetDlgItem(dialog, sampleCursorCheckId);
-    SetFocus(check);
     view::WindowWidget* widget = widgetOf(dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
-    runQueued(dialog);
     QWidget other;
     other.show();
     other.activateWindow();

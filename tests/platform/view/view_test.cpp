@@ -106,6 +106,67 @@ TEST_F(ViewTest, MessageBoxIsShownAndAnswered)
     EXPECT_EQ(seenIcon, QMessageBox::Warning);
 }
 
+// The WM_ACTIVATE messages a dialog of activationCountingProc heard: deactivations, activations.
+int deactivations = 0;
+int activations = 0;
+
+INT_PTR activationCountingProc(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_ACTIVATE)
+        ++(LOWORD(wParam) == WA_INACTIVE ? deactivations : activations);
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(ViewTest, AMessageBoxOnTheScreenTakesTheActivationAtOnceAndGivesItBack)
+{
+    HWND dialog = openActiveDialog(activationCountingProc, sampleCursorCheckId);
+    HWND check = GetDlgItem(dialog, sampleCursorCheckId);
+    view::WindowWidget* widget = widgetOf(dialog);
+    auto checkPicture = [&] {
+        view::openDisplay()->syncAll();
+        return controlOf(dialog, sampleCursorCheckId)->grab().toImage();
+    };
+    // The check box as it looks while another program's window is active: no focus shown.
+    winsys::postWindowDeactivated(dialog, false);
+    runQueued(dialog);
+    QImage inactive = checkPicture();
+    winsys::postWindowActivated(dialog, WA_ACTIVE, std::nullopt);
+    runQueued(dialog);
+    deactivations = activations = 0;
+    struct {
+        HWND active, focus;
+        BOOL enabled;
+        QImage check;
+        bool boxActive;
+    } whileUp{};
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        whileUp = {GetActiveWindow(), GetFocus(), IsWindowEnabled(dialog), checkPicture(), false};
+        // The screen's report of the dialog's deactivation waits in the queue as the box is answered.
+        whileUp.boxActive = QTest::qWaitForWindowActive(box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MessageBoxA(check, "The settings could not be saved.", "Quorthal", MB_OK | MB_ICONERROR), IDOK);
+    EXPECT_TRUE(whileUp.boxActive);
+    EXPECT_EQ(whileUp.active, nullptr);
+    EXPECT_EQ(whileUp.focus, nullptr);
+    EXPECT_FALSE(whileUp.enabled);
+    // The dialog alone is disabled: its controls look as in a dialog that is merely inactive.
+    EXPECT_EQ(whileUp.check, inactive);
+    // The screen makes the dialog's window active again, and its reports of the box's activation
+    // and of the dialog's change nothing more.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(widget));
+    QCoreApplication::processEvents();
+    runQueued(dialog);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(GetFocus(), check);
+    EXPECT_TRUE(IsWindowEnabled(dialog));
+    EXPECT_EQ(deactivations, 1);
+    EXPECT_EQ(activations, 1);
+    DestroyWindow(dialog);
+}
+
 TEST_F(ViewTest, ScreenshotOfTheSampleDialog)
 {
     HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, recordingProc, 0);
@@ -333,9 +394,10 @@ public:
         ++wakes;
         inner_.pollInput();
     }
-    int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) override
+    std::unique_ptr<winsys::ShownMessageBox> openMessageBox(HWND owner, std::string_view text,
+                                                            std::string_view caption, UINT type) override
     {
-        return inner_.showMessageBox(owner, text, caption, type);
+        return inner_.openMessageBox(owner, text, caption, type);
     }
 
     int wakes = 0;

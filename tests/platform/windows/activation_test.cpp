@@ -6,9 +6,11 @@
 #include "platform/windows/display.h"
 #include "platform/windows/message_queue.h"
 #include "platform/windows/message_trace.h"
+#include "platform/windows/scroll_bar.h"
 #include "platform/windows/window.h"
 #include "platform/windows/windows_test.h"
 #include "tests/platform/windows/keyboard_keys.h"
+#include "tests/platform/windows/received_messages.h"
 #include "tests/platform/windows/sample_resources.h"
 #include "tests/platform/windows/scripted_display.h"
 
@@ -27,8 +29,9 @@ using namespace windows_test;
 namespace {
 
 std::vector<std::pair<int, int>> commands; // (id, notification)
-// The control a dialog gives the focus to as it initialises, if any.
+// The control a dialog gives the focus to as it initialises, and as it is activated, if any.
 int focusAtInit = 0;
+int focusOnActivation = 0;
 
 INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
@@ -36,6 +39,9 @@ INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         SetFocus(GetDlgItem(dialog, focusAtInit));
         return FALSE;
     }
+    // Left to the dialog manager too, which finds the focus already in the dialog.
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && focusOnActivation)
+        SetFocus(GetDlgItem(dialog, focusOnActivation));
     if (message == WM_COMMAND) {
         commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
         if (LOWORD(wParam) == IDCANCEL)
@@ -44,53 +50,27 @@ INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     return message == WM_INITDIALOG;
 }
 
-// A message sent to a window, as the message trace writes it.
-struct Sent {
-    HWND window;
-    std::string message;
-    WPARAM wParam;
-    bool operator==(const Sent&) const = default;
-};
-
-void PrintTo(const Sent& sent, std::ostream* out)
+// The messages of activation and focus.
+ReceivedMessages activationMessages()
 {
-    *out << sent.window << " " << sent.message << " " << std::hex << sent.wParam;
+    return ReceivedMessages({"WM_ACTIVATEAPP", "WM_NCACTIVATE", "WM_ACTIVATE", "WM_KILLFOCUS", "WM_SETFOCUS"});
 }
 
-// The activation and focus messages sent while it is alive, in order.
-class SentMessages {
-public:
-    SentMessages() { winsys::setMessageTrace(file_.c_str()); }
-    ~SentMessages()
-    {
-        winsys::setMessageTrace(nullptr);
-        std::filesystem::remove(file_);
-    }
-    SentMessages(const SentMessages&) = delete;
-    SentMessages& operator=(const SentMessages&) = delete;
+LPARAM param(HWND window)
+{
+    return reinterpret_cast<LPARAM>(window);
+}
 
-    std::vector<Sent> read() const
-    {
-        static const std::string kinds[] = {"WM_ACTIVATEAPP", "WM_NCACTIVATE", "WM_ACTIVATE", "WM_KILLFOCUS",
-                                            "WM_SETFOCUS"};
-        std::vector<Sent> sent;
-        std::ifstream in(file_);
-        std::string seconds, event, window, message, wParam, lParam, source;
-        while (in >> seconds >> event >> window >> message >> wParam >> lParam >> source) {
-            if (event != "send" || std::find(std::begin(kinds), std::end(kinds), message) == std::end(kinds))
-                continue;
-            auto handle = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::stoull(window, nullptr, 16)));
-            sent.push_back({handle, message, static_cast<WPARAM>(std::stoull(wParam, nullptr, 16))});
-        }
-        return sent;
-    }
-
-private:
-    // A file of the test's own: the tests run side by side in processes of their own.
-    std::filesystem::path file_ = std::filesystem::path(testing::TempDir()) /
-                                  (std::string("activation_test_") +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-};
+// A shown top-level window of the program whose messages all go to DefWindowProc.
+HWND openPlainWindow(DWORD style)
+{
+    WNDCLASSA plain{};
+    plain.lpfnWndProc = DefWindowProcA;
+    plain.lpszClassName = "Plain";
+    RegisterClassA(&plain);
+    return CreateWindowExA(0, "Plain", "", WS_CAPTION | WS_SYSMENU | WS_VISIBLE | style, 0, 0, 200, 100, nullptr,
+                           nullptr, nullptr, nullptr);
+}
 
 class ActivationTest : public ::testing::Test {
 protected:
@@ -100,6 +80,7 @@ protected:
         registerSampleResources();
         commands.clear();
         focusAtInit = 0;
+        focusOnActivation = 0;
         dialog = openDialog();
     }
     void TearDown() override { windows_test::reset(); }
@@ -133,14 +114,14 @@ TEST_F(ActivationTest, TheDialogActiveAgainGivesTheFocusBackToTheControlThatHadI
         SCOPED_TRACE(id);
         HWND control = item(id);
         SetFocus(control);
-        SentMessages sent;
+        ReceivedMessages sent = activationMessages();
         deactivate();
         EXPECT_EQ(GetActiveWindow(), nullptr);
         EXPECT_EQ(GetFocus(), nullptr);
         activate();
         EXPECT_EQ(GetActiveWindow(), dialog);
         EXPECT_EQ(GetFocus(), control);
-        const std::vector<Sent> expected{
+        const std::vector<Received> expected{
             {dialog, "WM_NCACTIVATE", FALSE},
             {dialog, "WM_ACTIVATE", WA_INACTIVE},
             {dialog, "WM_ACTIVATEAPP", FALSE},
@@ -154,14 +135,101 @@ TEST_F(ActivationTest, TheDialogActiveAgainGivesTheFocusBackToTheControlThatHadI
     }
 }
 
+// Where the activation, the focus and the mouse are once the activation has moved, and the
+// WM_ACTIVATE messages on the way, each naming the window on the other side of the change.
+TEST_F(ActivationTest, TheActivationMovesTheFocusAndTheMouseAsOnWindows)
+{
+    // The windows the rows name: the dialog, two of its controls, the window a row opens.
+    enum class Named { None, Dialog, Ok, List, Opened };
+    HWND opened = nullptr;
+    auto named = [&](Named name) {
+        switch (name) {
+        case Named::Dialog:
+            return dialog;
+        case Named::Ok:
+            return item(IDOK);
+        case Named::List:
+            return item(sampleListId);
+        case Named::Opened:
+            return opened;
+        case Named::None:
+            break;
+        }
+        return HWND{};
+    };
+    struct Activate {
+        Named window;
+        WPARAM wParam;
+        Named other;
+    };
+    const WPARAM activeMinimized = MAKEWPARAM(WA_ACTIVE, TRUE);
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> change;
+        Named active;
+        Named focus;
+        std::vector<Activate> activates;
+    } cases[] = {
+        {"the list's scroll arrow held while OK has the focus, another program's window made active",
+         [&] {
+             SetFocus(item(IDOK));
+             SCROLLBARINFO bar{};
+             bar.cbSize = sizeof bar;
+             ASSERT_TRUE(GetScrollBarInfo(item(sampleListId), OBJID_VSCROLL, &bar));
+             winsys::postMousePress(item(sampleListId), false, {bar.rcScrollBar.left + 5, bar.rcScrollBar.bottom - 5});
+             pump();
+             ASSERT_EQ(GetCapture(), item(sampleListId));
+             ASSERT_EQ(GetFocus(), item(IDOK));
+         },
+         [&] { deactivate(); }, Named::None, Named::None, {{Named::Dialog, WA_INACTIVE, Named::None}}},
+        {"a minimized window of the program shown", [&] { SetFocus(item(sampleCursorCheckId)); },
+         [&] { opened = openPlainWindow(WS_MINIMIZE); }, Named::Opened, Named::None,
+         {{Named::Dialog, WA_INACTIVE, Named::Opened}, {Named::Opened, activeMinimized, Named::Dialog}}},
+        {"a plain window of the program shown", [&] { SetFocus(item(sampleCursorCheckId)); },
+         [&] { opened = openPlainWindow(0); }, Named::Opened, Named::Opened,
+         {{Named::Dialog, WA_INACTIVE, Named::Opened}, {Named::Opened, WA_ACTIVE, Named::Dialog}}},
+        {"the dialog putting the focus on the list as it is activated, its control of before disabled",
+         [&] {
+             SetFocus(item(sampleSoundCheckId));
+             deactivate();
+             EnableWindow(item(sampleSoundCheckId), FALSE);
+             focusOnActivation = sampleListId;
+         },
+         [&] { activate(); }, Named::Dialog, Named::List, {{Named::Dialog, WA_ACTIVE, Named::None}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        advanceClock(0);
+        for (int line = 0; line < 22; ++line)
+            SendMessageW(item(sampleListId), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Line"));
+        c.arrange();
+        LRESULT top = SendMessageA(item(sampleListId), LB_GETTOPINDEX, 0, 0);
+        ReceivedMessages sent({"WM_ACTIVATE"});
+        c.change();
+        // Nothing held scrolls on.
+        passTime(1000, dialog);
+        EXPECT_EQ(SendMessageA(item(sampleListId), LB_GETTOPINDEX, 0, 0), top);
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(GetActiveWindow(), named(c.active));
+        EXPECT_EQ(GetFocus(), named(c.focus));
+        std::vector<Received> expected;
+        for (const Activate& activate : c.activates)
+            expected.push_back({named(activate.window), "WM_ACTIVATE", activate.wParam, param(named(activate.other))});
+        EXPECT_EQ(sent.read(), expected);
+        TearDown();
+    }
+}
+
 TEST_F(ActivationTest, AClickThatActivatesTheDialogSaysSo)
 {
     deactivate();
-    SentMessages sent;
+    ReceivedMessages sent = activationMessages();
     winsys::postWindowActivated(dialog, WA_CLICKACTIVE, std::nullopt);
     pump();
-    std::vector<Sent> messages = sent.read();
-    EXPECT_NE(std::find(messages.begin(), messages.end(), Sent{dialog, "WM_ACTIVATE", WA_CLICKACTIVE}),
+    std::vector<Received> messages = sent.read();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), Received{dialog, "WM_ACTIVATE", WA_CLICKACTIVE}),
               messages.end());
 }
 
@@ -237,35 +305,35 @@ TEST_F(ActivationTest, AnotherWindowOfTheProgramTakesTheActivationWithoutTheProg
     HWND target = GetDlgItem(first, sampleIntroCheckId);
     {
         // The focus given to a control of the inactive dialog activates that dialog first.
-        SentMessages sent;
+        ReceivedMessages sent = activationMessages();
         SetFocus(target);
         EXPECT_EQ(GetActiveWindow(), first);
         EXPECT_EQ(GetFocus(), target);
-        const std::vector<Sent> expected{
+        const std::vector<Received> expected{
             {second, "WM_NCACTIVATE", FALSE},
-            {second, "WM_ACTIVATE", WA_INACTIVE},
+            {second, "WM_ACTIVATE", WA_INACTIVE, param(first)},
             {first, "WM_NCACTIVATE", TRUE},
-            {first, "WM_ACTIVATE", WA_ACTIVE},
+            {first, "WM_ACTIVATE", WA_ACTIVE, param(second)},
         };
-        std::vector<Sent> messages = sent.read();
-        std::vector<Sent> activation;
+        std::vector<Received> messages = sent.read();
+        std::vector<Received> activation;
         std::copy_if(messages.begin(), messages.end(), std::back_inserter(activation),
-                     [](const Sent& message) { return message.message.find("FOCUS") == std::string::npos; });
+                     [](const Received& message) { return message.message.find("FOCUS") == std::string::npos; });
         EXPECT_EQ(activation, expected);
         // The dialog's own focus comes back, then moves to the control.
         HWND restored = GetNextDlgTabItem(first, nullptr, FALSE);
-        EXPECT_EQ(messages.back(), (Sent{target, "WM_SETFOCUS", reinterpret_cast<WPARAM>(restored)}));
+        EXPECT_EQ(messages.back(), (Received{target, "WM_SETFOCUS", reinterpret_cast<WPARAM>(restored)}));
     }
     {
         // A message box on the screen takes the activation, and gives it back.
-        SentMessages sent;
+        ReceivedMessages sent = activationMessages();
         winsys::postWindowDeactivated(first, true);
         runQueued(first);
         EXPECT_EQ(GetFocus(), nullptr);
         winsys::postWindowActivated(first, WA_ACTIVE, std::nullopt);
         runQueued(first);
         EXPECT_EQ(GetFocus(), target);
-        for (const Sent& message : sent.read())
+        for (const Received& message : sent.read())
             EXPECT_NE(message.message, "WM_ACTIVATEAPP");
     }
 }

@@ -74,13 +74,7 @@ std::vector<KeyMessage> takeKeyMessages()
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        windows_test::reset();
-        registerSampleResources();
-        heardCommands.clear();
-        dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(sampleDialogId), nullptr, commandRecordingProc, 0);
-    }
+    void SetUp() override { dialog = startSampleDialog(); }
     void TearDown() override { windows_test::reset(); }
 
     // Runs what was posted, as the dialog's loop would.

@@ -61,10 +61,36 @@ bool ScriptedDisplay::waitForInput(std::optional<winsys::Milliseconds> timeout)
     return true;
 }
 
-int ScriptedDisplay::showMessageBox(HWND, std::string_view text, std::string_view caption, UINT)
+// A message box of the scripted display, up while it lives.
+class ScriptedBox : public winsys::ShownMessageBox {
+public:
+    ScriptedBox(std::vector<ScriptedBox*>& open, std::optional<int> answer) : open_(open), answer_(answer)
+    {
+        open_.push_back(this);
+    }
+    ~ScriptedBox() override { std::erase(open_, this); }
+    ScriptedBox(const ScriptedBox&) = delete;
+    ScriptedBox& operator=(const ScriptedBox&) = delete;
+
+    std::optional<int> answer() const override { return answer_; }
+    void answer(int id) { answer_ = id; }
+
+private:
+    std::vector<ScriptedBox*>& open_;
+    std::optional<int> answer_;
+};
+
+std::unique_ptr<winsys::ShownMessageBox> ScriptedDisplay::openMessageBox(HWND, std::string_view text,
+                                                                         std::string_view caption, UINT)
 {
     boxes.push_back(std::string(caption) + "|" + std::string(text));
-    return IDOK;
+    return std::make_unique<ScriptedBox>(openBoxes_, keepBoxesOpen ? std::nullopt : std::optional(IDOK));
+}
+
+void ScriptedDisplay::answerBox(int id)
+{
+    if (!openBoxes_.empty())
+        openBoxes_.back()->answer(id);
 }
 
 void pressKey(WPARAM key)

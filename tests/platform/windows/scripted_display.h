@@ -3,7 +3,8 @@
 // A display for tests: each wait for input runs the next scripted step, which posts or sends
 // what a user would have caused. Input can also wait in the display, as the user's input waits
 // in the screen's until the program asks for it: it is posted at the next poll or wait. The
-// display records what was shown, the message boxes asked for, and the waits.
+// display records what was shown, the message boxes asked for, and the waits. A message box is
+// answered with OK as it opens, or, while boxes are kept open, when a step answers it.
 
 #include "platform/windows/display.h"
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace windows_test {
+
+class ScriptedBox;
 
 class ScriptedDisplay : public winsys::Display {
 public:
@@ -29,8 +32,13 @@ public:
     void windowChanged(HWND window, winsys::WindowChange change) override;
     bool waitForInput(std::optional<winsys::Milliseconds> timeout) override;
     void pollInput() override;
-    int showMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) override;
+    std::unique_ptr<winsys::ShownMessageBox> openMessageBox(HWND owner, std::string_view text,
+                                                            std::string_view caption, UINT type) override;
+    // Answers the message box opened last of those still up.
+    void answerBox(int id);
 
+    // Message boxes stay up until a step answers them.
+    bool keepBoxesOpen = false;
     std::vector<HWND> shown;
     // Every change the model told of, in order.
     std::vector<std::pair<HWND, winsys::WindowChange>> changes;
@@ -43,6 +51,7 @@ private:
 
     std::deque<std::function<void()>> steps_;
     std::vector<std::function<void()>> held_;
+    std::vector<ScriptedBox*> openBoxes_;
 };
 
 // A key pressed and let go on the keyboard, as the screen posts it to the active window (and so to
