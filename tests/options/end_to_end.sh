@@ -351,15 +351,15 @@ press Tab Tab
 before=$(place)
 xdotool windowmove "$window" 200 100 2>/dev/null || true
 wait_until "$patience" place_changed "$before" || fail "openbox did not move the dialog"
+read -r x y <<<"$(place)"
 xdotool windowminimize "$window" 2>/dev/null || true
 wait_until "$patience" minimize_taken || fail "the program did not take the minimize"
 moves=$(moves_taken)
-before=$(place)
+# Moved 40 pixels right and 20 down while minimized (where a minimized window is, X does not say).
 xdotool windowmove "$window" 240 120 2>/dev/null || true
 wait_until "$patience" more_moves_taken "$moves" || fail "the program did not take the move of its minimized window"
 minimized || fail "the minimized dialog did not stay minimized"
-put=$(place)
-[ "$put" != "$before" ] || fail "openbox did not move the minimized dialog"
+put="$((x + 40)) $((y + 20))"
 xdotool windowactivate "$window" 2>/dev/null || true
 wait_until "$patience" shown_normal || fail "the minimized dialog was not restored"
 # Openbox shows the window growing from its icon: it ends where it was put.
