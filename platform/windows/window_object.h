@@ -105,9 +105,6 @@ void notifyDisplay(HWND window, WindowChange change);
 // Sets the text and tells the display.
 void setWindowText(HWND window, std::u16string text);
 
-// The dialog manager's procedure for all dialogs; DefDlgProcA is its default part.
-LRESULT dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
 // Registers the classes the dialog manager and its controls use; idempotent.
 void registerBuiltInClasses();
 
