@@ -7,10 +7,16 @@
 # heard as the focus moving to Cancel; a switch's action turns it over; Escape then leaves the file
 # as it was. Every wait is bounded in time.
 #   accessibility_end_to_end.sh <program> <demo folder> <screenshot file> <adapter description with 22 sizes>
-# Run it in a D-Bus session of its own (dbus-run-session), which starts the accessibility bus.
 set -euo pipefail
 program=$1 demo=$2 screenshot=$3 many_sizes=$4
 source "$(dirname "$0")/e2e_session.sh"
+
+# A D-Bus session of its own, started in the run's own environment: the accessibility bus that it
+# starts keeps its socket in the run's XDG_RUNTIME_DIR, apart from any other run's on the machine.
+{ read -r DBUS_SESSION_BUS_ADDRESS && read -r bus; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+[ -n "${bus:-}" ] || fail "the D-Bus session did not start"
+helpers+=("$bus")
+export DBUS_SESSION_BUS_ADDRESS
 reader() { /usr/bin/python3 "$(dirname "$0")/screen_reader.py" "$@"; }
 
 reader enable "$patience" || fail "the accessibility bus did not start"

@@ -8,8 +8,11 @@
 work=$(mktemp -d)
 server=
 watcher=
+# Further processes of the run, which end with it.
+helpers=()
 cleanup() {
     [ -n "$watcher" ] && kill "$watcher" 2>/dev/null || true
+    [ ${#helpers[@]} -eq 0 ] || kill "${helpers[@]}" 2>/dev/null || true
     [ -n "$server" ] && kill "$server" 2>/dev/null || true
     rm -rf "$work"
 }
